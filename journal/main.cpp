@@ -1,0 +1,5 @@
+#include "journal/HarbelindProject.hpp"
+
+int main(int argc, char* argv[]) {
+    return HarbelindProject(argc, argv);
+}
