@@ -1,0 +1,25 @@
+#pragma once
+#include "ui_FormatUnit.h"
+#include <QDialog>
+#include <QString>
+
+// The file-name date format last built.
+extern QString FileDateFormat;
+
+// The format pieces of the day, month, year and order choices, joined by "/".
+QString BuildDateFormat(int dayIndex, int monthIndex, int yearIndex, int orderIndex);
+
+// How page files are named and where they go. Its controls are the settings themselves: the page save
+// and the preferences read and set them directly.
+class TFormatForm : public QDialog, public Ui::TFormatForm {
+    Q_OBJECT
+public:
+    explicit TFormatForm(QWidget* parent = nullptr);
+
+    void BitBtn1Click();
+    void ShowCalendarCheckBoxClick();
+    void DriveComboBox1Change();
+    void DirectoryListBox1Change();
+};
+
+extern TFormatForm* FormatForm;

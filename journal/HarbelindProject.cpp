@@ -1,0 +1,75 @@
+#include "journal/HarbelindProject.hpp"
+#include "customers/KeyUnit.hpp"
+#include "customers/PassswordConfirmUnit.hpp"
+#include "journal/FileSelectionUnit.hpp"
+#include "journal/FormatUnit.hpp"
+#include "journal/InfoUnit.hpp"
+#include "journal/IntroUnit.hpp"
+#include "journal/MainUnit.hpp"
+#include "journal/PrintingUnit.hpp"
+#include "platform/Application.hpp"
+#include "platform/DateTime.hpp"
+#include <QApplication>
+#include <QDir>
+#include <sys/prctl.h>
+
+namespace {
+
+// Every window but the main one belongs to the main window, so all go when it goes.
+template <typename Form>
+void create(Form*& instance, QWidget* owner) {
+    instance = new Form(owner);
+}
+
+void resetProgramState() {
+    ClearSessionData();
+    ProgramDir.clear();
+    FileDateFormat.clear();
+    MainForm = nullptr;
+    IntroForm = nullptr;
+    KeyForm = nullptr;
+    InfoForm = nullptr;
+    PasswordConfirmationForm = nullptr;
+    FileSelectionForm = nullptr;
+    FormatForm = nullptr;
+    PrintingForm = nullptr;
+}
+
+} // namespace
+
+HarbelindProgram::HarbelindProgram() {
+    resetProgramState();
+    main_ = std::make_unique<TMainForm>();
+    MainForm = main_.get();
+    platform::Application::instance().setMainForm(MainForm);
+    create(IntroForm, MainForm);
+    create(KeyForm, MainForm);
+    create(InfoForm, MainForm);
+    create(PasswordConfirmationForm, MainForm);
+    create(FileSelectionForm, MainForm);
+    create(FormatForm, MainForm);
+    create(PrintingForm, MainForm);
+    platform::Application::instance().setShowMainForm(false);
+    MainForm->setVisible(false);
+}
+
+HarbelindProgram::~HarbelindProgram() {
+    main_.reset();
+    platform::Application::instance().setMainForm(nullptr);
+    resetProgramState();
+}
+
+TMainForm& HarbelindProgram::mainForm() const { return *main_; }
+
+int HarbelindProject(int argc, char* argv[]) {
+    // Diaries stay out of core dumps.
+    prctl(PR_SET_DUMPABLE, 0);
+    QApplication application(argc, argv);
+    platform::loadSystemDateSettings();
+    auto& app = platform::Application::instance();
+    app.setTitle(QStringLiteral("Harbelind 1.0"));
+    QApplication::setApplicationDisplayName(app.Title());
+    app.setHelpFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("HARBELIND.html")));
+    HarbelindProgram program;
+    return QApplication::exec();
+}

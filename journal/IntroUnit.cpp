@@ -1,0 +1,52 @@
+#include "journal/IntroUnit.hpp"
+#include "journal/MainUnit.hpp"
+#include "platform/DateTime.hpp"
+#include "platform/Fonts.hpp"
+#include "platform/Handlers.hpp"
+#include "platform/Pictures.hpp"
+#include "platform/Timer.hpp"
+#include "platform/Windows.hpp"
+
+TIntroForm* IntroForm = nullptr;
+
+TIntroForm::TIntroForm(QWidget* parent)
+    : QDialog(parent), IntroTimer(new platform::Timer(300, false, this)),
+      WaitingTimer(new platform::Timer(1000, false, this)) {
+    setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setFont(platform::makeFont(QStringLiteral("Arial"), -12));
+    Label1->setFont(platform::makeFont(QStringLiteral("Arial"), -12, true));
+    logo->setPixmap(platform::logoPixmap());
+    platform::fixClientSize(this, QSize(480, 263));
+    platform::bind(IntroTimer, &platform::Timer::OnTimer, this, &TIntroForm::IntroTimerTimer);
+    platform::bind(WaitingTimer, &platform::Timer::OnTimer, this, &TIntroForm::WaitingTimerTimer);
+}
+
+void TIntroForm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && platform::isFormActivation(this))
+        platform::runHandler([this] { FormActivate(); });
+}
+
+void TIntroForm::FormActivate() {
+    platform::dateSettings().DateSeparator = QStringLiteral("/");
+    platform::dateSettings().ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+    Waiting->setText(QStringLiteral("2"));
+    IntroTimer->setEnabled(true);
+}
+
+void TIntroForm::IntroTimerTimer() {
+    IntroTimer->setEnabled(false);
+    WaitingTimer->setEnabled(true);
+}
+
+void TIntroForm::WaitingTimerTimer() {
+    const int remaining = platform::StrToInt(Waiting->text());
+    if (remaining > 0) {
+        Waiting->setText(QString::number(remaining - 1));
+        return;
+    }
+    WaitingTimer->setEnabled(false);
+    done(1);
+    MainForm->setVisible(true);
+}

@@ -1,0 +1,175 @@
+#include "journal/MainUnit.hpp"
+#include "journal/IntroUnit.hpp"
+#include "platform/Application.hpp"
+#include "platform/DateTime.hpp"
+#include "platform/Fonts.hpp"
+#include "platform/Handlers.hpp"
+#include "platform/MediaPlayer.hpp"
+#include "platform/ModalService.hpp"
+#include "platform/SoundEffects.hpp"
+#include "platform/Timer.hpp"
+#include "platform/Windows.hpp"
+#include <QCloseEvent>
+#include <QFileInfo>
+
+QString CurrentCustomer;
+QString CurrentPassword;
+std::string SessionKey;
+QString ProgramDir;
+TMainForm* MainForm = nullptr;
+
+void ClearSessionData() {
+    CurrentCustomer.clear();
+    CurrentPassword.clear();
+    SessionKey.clear();
+}
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent), ShowIntroFormTimer(new platform::Timer(500, true, this)),
+      TimeTimer(new platform::Timer(1000, true, this)), SoundPlayer(new platform::MediaPlayer(this)) {
+    setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(platform::makeFont(QStringLiteral("Arial"), -12, true));
+    MonthCalendar->setFont(platform::makeFont(QStringLiteral("Arial"), -12, false));
+    TheTime->setFont(platform::makeFont(QStringLiteral("Arial"), -19, true));
+    StatusBar->setFixedHeight(19);
+    StatusBar->setSimpleText(QStringLiteral("  No Session is active"));
+    Preferences1->menuAction()->setEnabled(false);
+    MyText->setTabChangesFocus(true);
+    BeforeSave->setWordWrap(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    platform::fixClientSize(this, QSize(612, MainMenu1->sizeHint().height() + 408));
+    bindHandlers();
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::bindHandlers() {
+    using platform::bind;
+    bind(ShowIntroFormTimer, &platform::Timer::OnTimer, this, &TMainForm::ShowIntroFormTimerTimer);
+    bind(TimeTimer, &platform::Timer::OnTimer, this, &TMainForm::TimeTimerTimer);
+    bind(MyText, &platform::RichEdit::Changed, this, &TMainForm::MyTextChange);
+    bind(PrivacyCheckBox, &QCheckBox::toggled, this, &TMainForm::PrivacyCheckBoxClick);
+    bind(BitBtn1, &QPushButton::clicked, this, &TMainForm::BitBtn1Click);
+    bind(SaveButton, &QPushButton::clicked, this, &TMainForm::SaveButtonClick);
+    bind(Chooseafont1, &QAction::triggered, this, &TMainForm::Chooseafont1Click);
+    bind(Cut1, &QAction::triggered, this, &TMainForm::Cut1Click);
+    bind(Copy1, &QAction::triggered, this, &TMainForm::Copy1Click);
+    bind(Paste1, &QAction::triggered, this, &TMainForm::Paste1Click);
+    bind(Selectall1, &QAction::triggered, this, &TMainForm::Selectall1Click);
+    bind(Clearall1, &QAction::triggered, this, &TMainForm::Clearall1Click);
+    bind(Print1, &QAction::triggered, this, &TMainForm::Print1Click);
+    bind(Exit1, &QAction::triggered, this, &TMainForm::Exit1Click);
+    bind(Customer1, &QMenu::aboutToShow, this, &TMainForm::Customer1Click);
+    bind(Help1, &QMenu::aboutToShow, this, &TMainForm::Customer1Click);
+    bind(index1, &QAction::triggered, this, &TMainForm::index1Click);
+    bind(About1, &QAction::triggered, this, &TMainForm::About1Click);
+    bind(Chooseadateformat1, &QAction::triggered, this, &TMainForm::Chooseadateformat1Click);
+    bind(View1, &QAction::triggered, this, &TMainForm::View1Click);
+    bind(Openanothersession1, &QAction::triggered, this, &TMainForm::Openanothersession1Click);
+    bind(Closemysession, &QAction::triggered, this, &TMainForm::ClosemysessionClick);
+    bind(Deletemyself1, &QAction::triggered, this, &TMainForm::Deletemyself1Click);
+    bind(Savethecurrentdesktop1, &QAction::triggered, this, &TMainForm::Savethecurrentdesktop1Click);
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && platform::isFormActivation(this))
+        platform::runHandler([this] { FormActivate(); });
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    // A failing exit sound is shown but does not keep the program from closing.
+    bool canClose = true;
+    platform::runHandler([&] { FormCloseQuery(canClose); });
+    event->setAccepted(canClose);
+}
+
+void TMainForm::PlaySound(const QString& fileName, bool waitForEnd) {
+    platform::PlaySoundEffect(*SoundPlayer, Soundeffects1->isChecked(), ProgramDir, fileName, waitForEnd);
+}
+
+void TMainForm::FormCreate() {
+    MonthCalendar->setSelectedDate(platform::Clock::today());
+    ClearSessionData();
+    Label1->setText(QString());
+    Label2->setText(QString());
+    Closemysession->setEnabled(false);
+    View1->setEnabled(false);
+    Preferences1->menuAction()->setEnabled(false);
+    MyText->setEnabled(false);
+    Deletemyself1->setEnabled(false);
+    IncludeTimeCheckBox->setChecked(true);
+    IncludeDateCheckBox->setChecked(true);
+    EncryptionCheckBox->setChecked(false);
+    MyText->Clear();
+    BeforeSave->Clear();
+    StatusBar->setSimpleText(QStringLiteral("  No Session is active"));
+    ShowIntroFormTimer->setEnabled(true);
+}
+
+void TMainForm::FormActivate() {
+    ProgramDir = QFileInfo(platform::Application::instance().ExeName()).absolutePath();
+    if (!ProgramDir.endsWith(QLatin1Char('/')))
+        ProgramDir += QLatin1Char('/');
+}
+
+void TMainForm::FormCloseQuery(bool& CanClose) {
+    PlaySound(QStringLiteral("exit.wav"), true);
+    CanClose = true;
+}
+
+void TMainForm::ShowIntroFormTimerTimer() {
+    ShowIntroFormTimer->setEnabled(false);
+    platform::modal().showModal(*IntroForm);
+}
+
+void TMainForm::TimeTimerTimer() { TheTime->setText(platform::TimeToStr(platform::Clock::time())); }
+
+void TMainForm::MyTextChange() {
+    SaveButton->setEnabled(true);
+    Label1->setText(QStringLiteral("Lines: ") + QString::number(MyText->LineCount()));
+    Label2->setText(QStringLiteral("Characters: ") + QString::number(MyText->TextLength()));
+}
+
+void TMainForm::PrivacyCheckBoxClick() {}
+
+void TMainForm::BitBtn1Click() {}
+
+void TMainForm::Chooseafont1Click() {}
+
+void TMainForm::Cut1Click() {}
+
+void TMainForm::Copy1Click() {}
+
+void TMainForm::Paste1Click() {}
+
+void TMainForm::Selectall1Click() {}
+
+void TMainForm::Clearall1Click() {}
+
+void TMainForm::Exit1Click() {}
+
+void TMainForm::Customer1Click() {}
+
+void TMainForm::index1Click() {}
+
+void TMainForm::About1Click() {}
+
+void TMainForm::Chooseadateformat1Click() {}
+
+void TMainForm::SaveButtonClick() {}
+
+void TMainForm::View1Click() {}
+
+void TMainForm::Print1Click() {}
+
+void TMainForm::Openanothersession1Click() {}
+
+void TMainForm::ClosemysessionClick() {}
+
+void TMainForm::Deletemyself1Click() {}
+
+void TMainForm::Savethecurrentdesktop1Click() {}

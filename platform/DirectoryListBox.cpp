@@ -1,0 +1,77 @@
+#include "platform/DirectoryListBox.hpp"
+#include <QDir>
+#include <QKeyEvent>
+
+namespace platform {
+namespace {
+
+constexpr int PathRole = Qt::UserRole;
+
+} // namespace
+
+DirectoryListBox::DirectoryListBox(QWidget* parent) : QListWidget(parent) {
+    connect(this, &QListWidget::itemDoubleClicked, this, &DirectoryListBox::openItem);
+    directory_ = QDir::cleanPath(QDir::currentPath());
+    fill();
+}
+
+void DirectoryListBox::setDirectory(const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    if (clean == directory_)
+        return;
+    directory_ = clean;
+    fill();
+    emit Change();
+}
+
+void DirectoryListBox::setDrive(const QString& root) {
+    const QString cleanRoot = QDir::cleanPath(root);
+    const QString current = QDir::cleanPath(QDir::currentPath());
+    const bool currentIsThere = cleanRoot == QStringLiteral("/") || current == cleanRoot ||
+                                current.startsWith(cleanRoot + QLatin1Char('/'));
+    const QString target = currentIsThere && cleanRoot != QStringLiteral("/") ? current : cleanRoot;
+    if (target == directory_) {
+        emit Change();
+        return;
+    }
+    setDirectory(target);
+}
+
+void DirectoryListBox::openItem(QListWidgetItem* item) {
+    if (item)
+        setDirectory(item->data(PathRole).toString());
+}
+
+void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        openItem(currentItem());
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void DirectoryListBox::fill() {
+    clear();
+    QStringList chain;
+    for (QDir dir(directory_);; ) {
+        chain.prepend(QDir::cleanPath(dir.absolutePath()));
+        if (dir.isRoot() || !dir.cdUp())
+            break;
+    }
+    int depth = 0;
+    for (const QString& path : chain) {
+        const QString name = path == QStringLiteral("/") ? path : QDir(path).dirName();
+        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, this);
+        item->setData(PathRole, path);
+        ++depth;
+    }
+    const QFileInfoList subfolders =
+        QDir(directory_).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& sub : subfolders) {
+        auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + sub.fileName(), this);
+        item->setData(PathRole, QDir::cleanPath(sub.absoluteFilePath()));
+    }
+    setCurrentRow(static_cast<int>(chain.size()) - 1);
+}
+
+} // namespace platform

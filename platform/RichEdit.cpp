@@ -1,0 +1,155 @@
+#include "platform/RichEdit.hpp"
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace platform {
+namespace {
+
+QString toDocumentText(const QString& text) {
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return plain;
+}
+
+} // namespace
+
+RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    connect(this, &QTextEdit::textChanged, this, &RichEdit::Changed);
+    updateWrapWidth();
+}
+
+void RichEdit::setWordWrap(bool wrap) {
+    wordWrap_ = wrap;
+    setLineWrapMode(wrap ? QTextEdit::FixedPixelWidth : QTextEdit::NoWrap);
+    updateWrapWidth();
+}
+
+// Wrapping follows the control's own width whether or not it was ever shown, so the lines it reports
+// are those the user sees.
+void RichEdit::updateWrapWidth() {
+    if (!wordWrap_)
+        return;
+    const int scrollBar = verticalScrollBar()->sizeHint().width();
+    const int width = qMax(1, this->width() - 2 * frameWidth() - scrollBar);
+    if (lineWrapColumnOrWidth() != width)
+        setLineWrapColumnOrWidth(width);
+}
+
+void RichEdit::resizeEvent(QResizeEvent* event) {
+    QTextEdit::resizeEvent(event);
+    updateWrapWidth();
+}
+
+void RichEdit::ensureLaidOut() {
+    updateWrapWidth();
+    document()->documentLayout()->documentSize();
+}
+
+QStringList RichEdit::Lines() {
+    ensureLaidOut();
+    QStringList lines;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const QTextLayout* layout = block.layout();
+        const int count = layout ? layout->lineCount() : 0;
+        if (count == 0) {
+            lines << text;
+            continue;
+        }
+        for (int i = 0; i < count; ++i) {
+            const QTextLine line = layout->lineAt(i);
+            lines << text.mid(line.textStart(), line.textLength());
+        }
+    }
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+int RichEdit::LineCount() {
+    ensureLaidOut();
+    int count = 0;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        count += layout ? qMax(1, layout->lineCount()) : 1;
+    }
+    const QTextBlock last = document()->lastBlock();
+    if (last.length() <= 1)
+        --count;
+    return count;
+}
+
+QString RichEdit::Text() const {
+    QString text = toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+qsizetype RichEdit::TextLength() const {
+    // Every block holds one separator; the last one is not part of the text, the others count as CR LF.
+    return document()->characterCount() - 1 + document()->blockCount() - 1;
+}
+
+void RichEdit::setText(const QString& text) { setPlainText(toDocumentText(text)); }
+
+void RichEdit::setLines(const QStringList& lines) {
+    QString text;
+    for (const QString& line : lines)
+        text += line + QLatin1Char('\n');
+    setText(text);
+}
+
+void RichEdit::AddLine(const QString& line) {
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    QString insertion;
+    if (!document()->isEmpty() && !cursor.block().text().isEmpty())
+        insertion += QLatin1Char('\n');
+    insertion += toDocumentText(line) + QLatin1Char('\n');
+    cursor.insertText(insertion);
+}
+
+void RichEdit::InsertLine(int index, const QString& line) {
+    const QTextBlock block = document()->findBlockByNumber(index);
+    if (!block.isValid()) {
+        AddLine(line);
+        return;
+    }
+    QTextCursor cursor(block);
+    cursor.insertText(toDocumentText(line) + QLatin1Char('\n'));
+}
+
+void RichEdit::Clear() {
+    if (document()->isEmpty())
+        return;
+    clear();
+}
+
+QColor RichEdit::FontColor() const { return palette().color(QPalette::Text); }
+
+void RichEdit::setFontColor(const QColor& color) {
+    QPalette p = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::Text, color);
+    setPalette(p);
+}
+
+QColor RichEdit::Color() const { return palette().color(QPalette::Base); }
+
+void RichEdit::setColor(const QColor& color) {
+    QPalette p = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::Base, color);
+    setPalette(p);
+}
+
+} // namespace platform
