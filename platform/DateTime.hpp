@@ -31,9 +31,10 @@ DateSettings dateSettingsFromCFormat(const QString& cFormat);
 
 // Writes `date` after `format`. Letters, in either case: d and dd the day of the month without and with
 // a leading zero, ddd and dddd the abbreviated and full weekday name, m and mm the month without and with
-// a leading zero, mmm and mmmm the abbreviated and full month name, y and yy the year in two digits, yyy
-// and more in four; "/" the settings' separator; text in '...' or "..." as it stands; any other character
-// as it is. Names come from the LC_TIME in force. Throws Error for an invalid date.
+// a leading zero, mmm and mmmm the abbreviated and full month name (longer runs of d or m count as four),
+// y and yy the year in two digits, yyy and more in four; "/" the settings' separator; text in '...' or
+// "..." as it stands; any other character as it is. Names come from the LC_TIME in force. Throws Error
+// for an invalid date.
 QString FormatDate(const QString& format, QDate date, const DateSettings& settings);
 
 // `date` under the program-wide settings.

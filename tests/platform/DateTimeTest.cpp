@@ -8,6 +8,7 @@
 #include <ctime>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 using platform::DateSettings;
 using platform::TimeFormat;
@@ -254,31 +255,11 @@ TEST(StrToIntTest, ConvertsDecimalAndHexadecimalNumbers) {
 }
 
 TEST(StrToIntTest, RefusesWhatIsNotANumberWithTheTextInTheMessage) {
-    const char* const cases[] = {"",
-                                 " ",
-                                 "7 ",
-                                 "1a",
-                                 "abc",
-                                 "0x",
-                                 "$",
-                                 "-",
-                                 "+",
-                                 "x",
-                                 "2147483648",
-                                 "-2147483649",
-                                 "$100000000",
-                                 "\t7",
-                                 "1 2",
-                                 "--5",
-                                 "- 5",
-                                 "0x-1",
-                                 "$$1",
-                                 "1e3",
-                                 "1.0",
-                                 "１",
-                                 "12345678901234567890",
-                                 "00x1",
-                                 "x 1"};
+    const char* const malformed[] = {"",    " ",   "7 ",  "1a",   "abc", "0x",  "$",   "-",    "+",   "x", "\t7",
+                                     "1 2", "--5", "- 5", "0x-1", "$$1", "1e3", "1.0", "00x1", "x 1", "１"};
+    const char* const outOfRange[] = {"2147483648", "-2147483649", "$100000000", "12345678901234567890"};
+    std::vector<const char*> cases(std::begin(malformed), std::end(malformed));
+    cases.insert(cases.end(), std::begin(outOfRange), std::end(outOfRange));
     for (const char* text : cases) {
         const QString input = QString::fromUtf8(text);
         try {
