@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// The pictures live in resources under ":/pictures/". Reach them through these functions rather than by
+// path alone: the first call registers them, which a static library does not do by itself.
+
 // The menu pictures are numbered 0 to MenuImageCount - 1.
 inline constexpr int MenuImageCount = 27;
 

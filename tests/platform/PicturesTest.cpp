@@ -1,7 +1,6 @@
 #include "platform/Pictures.hpp"
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSet>
@@ -9,27 +8,13 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
+// The test program's main makes the application object: the disabled look of an icon comes from its style.
 class PicturesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (QGuiApplication::instance() == nullptr) {
-            static int argc = 1;
-            static char name[] = "PicturesTest";
-            static char* argv[] = {name, nullptr};
-            application_ = std::make_unique<QGuiApplication>(argc, argv);
-        }
-    }
-
-    static void TearDownTestSuite() { application_.reset(); }
-
     static QString sourceDir() { return qEnvironmentVariable("HARBELIND_SOURCE_DIR"); }
-
-private:
-    static inline std::unique_ptr<QGuiApplication> application_;
 };
 
 // Share of pixels that are not fully transparent.
