@@ -1,9 +1,112 @@
 #include "customers/PassswordConfirmUnit.hpp"
+#include "customers/CustomerRecord.hpp"
+#include "customers/SessionEnd.hpp"
+#include "journal/MainUnit.hpp"
+#include "platform/Fonts.hpp"
+#include "platform/Handlers.hpp"
+#include "platform/ModalService.hpp"
+#include "platform/Pictures.hpp"
+#include "platform/Registry.hpp"
 #include "platform/Windows.hpp"
+#include <QApplication>
+#include <QShowEvent>
 
 TPasswordConfirmationForm* PasswordConfirmationForm = nullptr;
 
+namespace {
+
+QString recordNotFound(const QString& customerId) {
+    return QStringLiteral("The deleting of this Customer ID cannot proceed because the profile: ") + customerId +
+           QStringLiteral(" you intend to delete has not been found.");
+}
+
+} // namespace
+
 TPasswordConfirmationForm::TPasswordConfirmationForm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Please, confirm the corresponding password to..."));
+    setupUi(this);
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    setFont(platform::makeFont(QStringLiteral("Arial"), -12));
+    Label1->setFont(platform::makeFont(QStringLiteral("Arial"), -12, true));
+    Edit1->setFont(platform::makeFont(QStringLiteral("Arial"), -13, true));
+    const std::pair<QPushButton*, const char*> glyphs[] = {{BitBtn1, "abort.svg"}, {BitBtn2, "proceed.svg"}};
+    for (const auto& [button, picture] : glyphs) {
+        button->setFont(platform::makeFont(QStringLiteral("Arial"), -12, true));
+        button->setIcon(platform::pictureIcon(QString::fromLatin1(picture)));
+        // No default button: Enter presses neither.
+        button->setAutoDefault(false);
+    }
     platform::fixClientSize(this, QSize(395, 92));
+    platform::bind(BitBtn1, &QPushButton::clicked, this, &TPasswordConfirmationForm::BitBtn1Click);
+    platform::bind(BitBtn2, &QPushButton::clicked, this, &TPasswordConfirmationForm::BitBtn2Click);
+}
+
+void TPasswordConfirmationForm::reject() {}
+
+void TPasswordConfirmationForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The window system's own show events (a restore) are no new showing.
+    if (!event->spontaneous())
+        platform::runHandler([this] { FormShow(); });
+}
+
+void TPasswordConfirmationForm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && platform::isFormActivation(this))
+        platform::runHandler([this] { FormActivate(); });
+}
+
+void TPasswordConfirmationForm::FormShow() {
+    Label1->setText(QStringLiteral(" Customer ID : ") + CurrentCustomer);
+}
+
+void TPasswordConfirmationForm::FormActivate() {
+    Edit1->clear();
+    Edit1->setFocus();
+}
+
+void TPasswordConfirmationForm::BitBtn1Click() {
+    platform::modal().showMessage(QStringLiteral("Operation aborted"));
+    done(1);
+}
+
+// A registry error on the way ends the handler here: the window stays open with its texts and no beep.
+void TPasswordConfirmationForm::BitBtn2Click() {
+    const QString customerId = CurrentCustomer;
+    deleteCustomer(customerId);
+    Label1->clear();
+    Edit1->clear();
+    done(1);
+    QApplication::beep();
+}
+
+void TPasswordConfirmationForm::deleteCustomer(const QString& customerId) {
+    const QString path = CustomerKeyPath(customerId);
+    platform::Registry registry;
+    if (!registry.KeyExists(path)) {
+        platform::modal().showMessage(recordNotFound(customerId));
+        return;
+    }
+    registry.OpenKey(path, false);
+    if (!PasswordFits(registry, Edit1->text())) {
+        platform::modal().showMessage(
+            QStringLiteral("The deleting of this Customer ID cannot proceed because the key you have just entered "
+                           "does not fit with the concerned Customer ID."));
+        return;
+    }
+    try {
+        if (DeleteCustomerRecord(registry, path) == platform::PruneOutcome::KeyMissing) {
+            // Another running copy removed it since the test above.
+            platform::modal().showMessage(recordNotFound(customerId));
+            return;
+        }
+    } catch (const platform::Error& error) {
+        // The record is still there, so the session goes on.
+        platform::modal().showMessage(
+            QStringLiteral("The deleting of this Customer ID cannot proceed because the profile: ") + customerId +
+            QStringLiteral(" could not be removed (") + error.text() + QStringLiteral("). Your session stays open."));
+        return;
+    }
+    EndSession(*MainForm, SessionEnding::Deletion);
+    platform::modal().showMessage(QStringLiteral("The Customer's profile : ") + customerId +
+                                  QStringLiteral(" was deleted as you have requested."));
 }

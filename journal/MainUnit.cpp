@@ -1,5 +1,9 @@
 #include "journal/MainUnit.hpp"
+#include "customers/PassswordConfirmUnit.hpp"
+#include "customers/Preferences.hpp"
+#include "customers/SessionEnd.hpp"
 #include "journal/IntroUnit.hpp"
+#include "journal/PrintingUnit.hpp"
 #include "platform/Application.hpp"
 #include "platform/DateTime.hpp"
 #include "platform/Fonts.hpp"
@@ -126,7 +130,9 @@ void TMainForm::ShowIntroFormTimerTimer() {
     platform::modal().showModal(*IntroForm);
 }
 
-void TMainForm::TimeTimerTimer() { TheTime->setText(platform::TimeToStr(platform::Clock::time())); }
+void TMainForm::TimeTimerTimer() {
+    TheTime->setText(platform::TimeToStr(platform::Clock::time()));
+}
 
 void TMainForm::MyTextChange() {
     SaveButton->setEnabled(true);
@@ -164,12 +170,35 @@ void TMainForm::SaveButtonClick() {}
 
 void TMainForm::View1Click() {}
 
-void TMainForm::Print1Click() {}
+void TMainForm::Print1Click() {
+    if (MyText->TextLength() == 0) {
+        platform::modal().showMessage(QStringLiteral("Nothing is written at the moment, so you cannot print now !"));
+        return;
+    }
+    platform::modal().showModal(*PrintingForm);
+}
 
 void TMainForm::Openanothersession1Click() {}
 
-void TMainForm::ClosemysessionClick() {}
+void TMainForm::ClosemysessionClick() {
+    if (platform::modal().messageBox(QStringLiteral("Are you sure you want to close your session ?"),
+                                     QStringLiteral("Close your session ?"), platform::MB_OKCANCEL) != platform::IDOK)
+        return;
+    EndSession(*this, SessionEnding::Closing);
+    PlaySound(QStringLiteral("exit.wav"), true);
+}
 
-void TMainForm::Deletemyself1Click() {}
+void TMainForm::Deletemyself1Click() {
+    const QString warning =
+        QStringLiteral("Warning :  You are about to remove your profile . Which means that you will be unable to "
+                       "create other files until you reenter your ID and your password again.");
+    if (platform::modal().messageBox(warning, QStringLiteral("Delete customer ?"), platform::MB_OKCANCEL) ==
+        platform::IDOK)
+        platform::modal().showModal(*PasswordConfirmationForm);
+    else
+        platform::modal().showMessage(QStringLiteral("Operation aborted."));
+}
 
-void TMainForm::Savethecurrentdesktop1Click() {}
+void TMainForm::Savethecurrentdesktop1Click() {
+    SaveCustomerPreferences();
+}

@@ -1,0 +1,20 @@
+#include "customers/SessionEnd.hpp"
+#include "journal/MainUnit.hpp"
+
+void EndSession(TMainForm& main, SessionEnding ending) {
+    ClearSessionData();
+    if (ending == SessionEnding::Closing)
+        main.SaveButton->setEnabled(false);
+    main.Closemysession->setEnabled(false);
+    main.View1->setEnabled(false);
+    main.Preferences1->menuAction()->setEnabled(false);
+    main.MyText->setEnabled(false);
+    main.Deletemyself1->setEnabled(false);
+    main.IncludeTimeCheckBox->setChecked(true);
+    main.IncludeDateCheckBox->setChecked(true);
+    // Clearing a writing area that held text is a change of it: the counts go to 0 and "Save" is enabled.
+    main.MyText->Clear();
+    main.BeforeSave->Clear();
+    main.StatusBar->setSimpleText(QStringLiteral("  No Session is active"));
+    main.setWindowTitle(QStringLiteral(" Harbelind :    [ No session is active ]"));
+}
