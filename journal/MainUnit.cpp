@@ -10,6 +10,7 @@
 #include "platform/Handlers.hpp"
 #include "platform/MediaPlayer.hpp"
 #include "platform/ModalService.hpp"
+#include "platform/Pictures.hpp"
 #include "platform/SoundEffects.hpp"
 #include "platform/Timer.hpp"
 #include "platform/Windows.hpp"
@@ -45,7 +46,36 @@ TMainForm::TMainForm(QWidget* parent)
     setContextMenuPolicy(Qt::NoContextMenu);
     platform::fixClientSize(this, QSize(612, MainMenu1->sizeHint().height() + 408));
     bindHandlers();
+    showPictures();
     FormCreate();
+}
+
+void TMainForm::showPictures() {
+    SaveButton->setIcon(platform::themedIcon(QStringLiteral("document-save"), QStringLiteral(":/pictures/save.svg")));
+    BitBtn1->setIcon(platform::themedIcon(QStringLiteral("go-jump-today"), QStringLiteral(":/pictures/today.svg")));
+    // The menu bar shows a picture instead of a caption, so only the items inside the menus get theirs.
+    const std::pair<QAction*, int> images[] = {
+        {Exit1, 2},
+        {Cut1, 10},
+        {Copy1, 9},
+        {Paste1, 8},
+        {Selectall1, 11},
+        {Clearall1, 12},
+        {Print1, 25},
+        {View1, 13},
+        {Preferences1->menuAction(), 0},
+        {Chooseafont1, 17},
+        {Chooseadateformat1, 20},
+        {Soundeffects1, 26},
+        {Savethecurrentdesktop1, 15},
+        {Deletemyself1, 12},
+        {Closemysession, 19},
+        {Openanothersession1, 18},
+        {index1, 7},
+        {About1, 24},
+    };
+    for (const auto& [action, index] : images)
+        action->setIcon(platform::menuImage(index));
 }
 
 TMainForm::~TMainForm() = default;

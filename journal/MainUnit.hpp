@@ -67,6 +67,7 @@ protected:
 
 private:
     void bindHandlers();
+    void showPictures();
 };
 
 extern TMainForm* MainForm;
