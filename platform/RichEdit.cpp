@@ -1,4 +1,5 @@
 #include "platform/RichEdit.hpp"
+#include "platform/LineTally.hpp"
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -18,19 +19,33 @@ QString toDocumentText(const QString& text) {
 
 } // namespace
 
-RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent) {
+RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent), lineTally_(new LineTally(document())) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QTextEdit::FixedPixelWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Qt lays a replaced or restyled document out in steps; an edit made before the last step leaves the
+    // paragraphs after it without lines (not drawn, not counted). So no change leaves steps pending.
+    connect(this, &QTextEdit::textChanged, this, &RichEdit::finishLayout);
     connect(this, &QTextEdit::textChanged, this, &RichEdit::Changed);
     updateWrapWidth();
+}
+
+void RichEdit::finishLayout() {
+    document()->documentLayout()->documentSize();
+}
+
+void RichEdit::changeEvent(QEvent* event) {
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        finishLayout();
 }
 
 void RichEdit::setWordWrap(bool wrap) {
     wordWrap_ = wrap;
     setLineWrapMode(wrap ? QTextEdit::FixedPixelWidth : QTextEdit::NoWrap);
     updateWrapWidth();
+    finishLayout();
 }
 
 // Wrapping follows the control's own width whether or not it was ever shown, so the lines it reports
@@ -40,8 +55,10 @@ void RichEdit::updateWrapWidth() {
         return;
     const int scrollBar = verticalScrollBar()->sizeHint().width();
     const int width = qMax(1, this->width() - 2 * frameWidth() - scrollBar);
-    if (lineWrapColumnOrWidth() != width)
+    if (lineWrapColumnOrWidth() != width) {
         setLineWrapColumnOrWidth(width);
+        finishLayout();
+    }
 }
 
 void RichEdit::resizeEvent(QResizeEvent* event) {
@@ -51,7 +68,7 @@ void RichEdit::resizeEvent(QResizeEvent* event) {
 
 void RichEdit::ensureLaidOut() {
     updateWrapWidth();
-    document()->documentLayout()->documentSize();
+    finishLayout();
 }
 
 QStringList RichEdit::Lines() {
@@ -77,15 +94,10 @@ QStringList RichEdit::Lines() {
 
 int RichEdit::LineCount() {
     ensureLaidOut();
-    int count = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout* layout = block.layout();
-        count += layout ? qMax(1, layout->lineCount()) : 1;
-    }
-    const QTextBlock last = document()->lastBlock();
-    if (last.length() <= 1)
+    qsizetype count = lineTally_->total();
+    if (document()->lastBlock().length() <= 1)
         --count;
-    return count;
+    return static_cast<int>(count);
 }
 
 QString RichEdit::Text() const {
@@ -99,7 +111,9 @@ qsizetype RichEdit::TextLength() const {
     return document()->characterCount() - 1 + document()->blockCount() - 1;
 }
 
-void RichEdit::setText(const QString& text) { setPlainText(toDocumentText(text)); }
+void RichEdit::setText(const QString& text) {
+    setPlainText(toDocumentText(text));
+}
 
 void RichEdit::setLines(const QStringList& lines) {
     QString text;
@@ -134,7 +148,9 @@ void RichEdit::Clear() {
     clear();
 }
 
-QColor RichEdit::FontColor() const { return palette().color(QPalette::Text); }
+QColor RichEdit::FontColor() const {
+    return palette().color(QPalette::Text);
+}
 
 void RichEdit::setFontColor(const QColor& color) {
     QPalette p = palette();
@@ -143,7 +159,9 @@ void RichEdit::setFontColor(const QColor& color) {
     setPalette(p);
 }
 
-QColor RichEdit::Color() const { return palette().color(QPalette::Base); }
+QColor RichEdit::Color() const {
+    return palette().color(QPalette::Base);
+}
 
 void RichEdit::setColor(const QColor& color) {
     QPalette p = palette();

@@ -5,6 +5,8 @@
 
 namespace platform {
 
+class LineTally;
+
 // The journal's rich edit: lines as the control lays them out, the whole text with CR LF between lines,
 // line-list editing, and a change notification after every change of its text, the program's own and
 // while disabled included.
@@ -16,6 +18,7 @@ public:
     // The lines as laid out with word wrap (a wrapped paragraph gives one line per screen line); an
     // empty last line is not counted.
     QStringList Lines();
+    // The number of Lines(), from counts kept per paragraph, so it stays cheap on a long text.
     int LineCount();
 
     // The whole text, CR LF between paragraphs.
@@ -47,12 +50,15 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void updateWrapWidth();
     void ensureLaidOut();
+    void finishLayout();
 
     bool wordWrap_ = true;
+    LineTally* lineTally_;
 };
 
 } // namespace platform
