@@ -1,10 +1,11 @@
 #include "platform/RichEdit.hpp"
-#include "platform/LineTally.hpp"
+#include "platform/BlockTally.hpp"
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
 
 namespace platform {
@@ -17,9 +18,29 @@ QString toDocumentText(const QString& text) {
     return plain;
 }
 
+int laidOutLines(const QTextBlock& block) {
+    return qMax(1, block.layout()->lineCount());
+}
+
+// How much longer a paragraph is in Text() than in the document: a line break within the paragraph is
+// written as CR LF, and a character beyond the basic plane takes two code units but is one character.
+int plainTextExcess(const QTextBlock& block) {
+    const QString text = block.text();
+    int excess = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QChar::LineSeparator)
+            ++excess;
+        else if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            --excess;
+    }
+    return excess;
+}
+
 } // namespace
 
-RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent), lineTally_(new LineTally(document())) {
+RichEdit::RichEdit(QWidget* parent)
+    : QTextEdit(parent), lineTally_(new BlockTally(document(), laidOutLines)),
+      plainTextTally_(new BlockTally(document(), plainTextExcess)) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QTextEdit::FixedPixelWidth);
@@ -92,8 +113,19 @@ QStringList RichEdit::Lines() {
     return lines;
 }
 
+RichEdit::LayoutKey RichEdit::currentLayoutKey() const {
+    return {document()->textWidth(), document()->documentMargin(), document()->defaultFont(),
+            static_cast<int>(document()->defaultTextOption().wrapMode())};
+}
+
 int RichEdit::LineCount() {
     ensureLaidOut();
+    const LayoutKey layout = currentLayoutKey();
+    // Tables lay out their cells together, so an edit in one cell can rewrap another.
+    if (!(layout == countedLayout_) || !document()->rootFrame()->childFrames().isEmpty()) {
+        countedLayout_ = layout;
+        lineTally_->recountAll();
+    }
     qsizetype count = lineTally_->total();
     if (document()->lastBlock().length() <= 1)
         --count;
@@ -108,7 +140,7 @@ QString RichEdit::Text() const {
 
 qsizetype RichEdit::TextLength() const {
     // Every block holds one separator; the last one is not part of the text, the others count as CR LF.
-    return document()->characterCount() - 1 + document()->blockCount() - 1;
+    return document()->characterCount() - 1 + document()->blockCount() - 1 + plainTextTally_->total();
 }
 
 void RichEdit::setText(const QString& text) {

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-class LineTally;
+class BlockTally;
 
 // The journal's rich edit: lines as the control lays them out, the whole text with CR LF between lines,
 // line-list editing, and a change notification after every change of its text, the program's own and
@@ -23,7 +23,7 @@ public:
 
     // The whole text, CR LF between paragraphs.
     QString Text() const;
-    // The length of Text(), without building it.
+    // The length of Text() in characters (code points), from counts kept per paragraph.
     qsizetype TextLength() const;
     // Replaces the whole text; CR LF, LF or CR break lines.
     void setText(const QString& text);
@@ -57,8 +57,20 @@ private:
     void ensureLaidOut();
     void finishLayout();
 
+    // What the line counts were taken with; a change of any of these rewraps every paragraph.
+    struct LayoutKey {
+        qreal textWidth = -1;
+        qreal margin = -1;
+        QFont font;
+        int wrapMode = -1;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    LayoutKey currentLayoutKey() const;
+
     bool wordWrap_ = true;
-    LineTally* lineTally_;
+    BlockTally* lineTally_;
+    BlockTally* plainTextTally_;
+    LayoutKey countedLayout_;
 };
 
 } // namespace platform

@@ -6,9 +6,11 @@
 
 namespace {
 
-// The count that LineCount() keeps incrementally, against Lines(), which walks the whole layout, and, when
-// asked, against a fresh control of the same size and font laid out from scratch with the same text.
-void expectCountMatchesLayout(platform::RichEdit& edit, const std::string& step, bool againstFresh = true) {
+// The counts kept paragraph by paragraph, against the whole text: LineCount() against Lines(), which walks
+// the whole layout, and, when asked, against a fresh control of the same size and font laid out from
+// scratch with the same text; TextLength() against the characters of Text().
+void expectCountsMatchText(platform::RichEdit& edit, const std::string& step, bool againstFresh = true) {
+    ASSERT_EQ(edit.TextLength(), edit.Text().toUcs4().size()) << "after " << step;
     const int count = edit.LineCount();
     ASSERT_EQ(count, edit.Lines().size()) << "after " << step;
     if (!againstFresh)
@@ -21,7 +23,11 @@ void expectCountMatchesLayout(platform::RichEdit& edit, const std::string& step,
 }
 
 QString randomText(QRandomGenerator& random, int length) {
-    static const QString alphabet = QStringLiteral("abcdefghij klmnop qrstu vwxyz  \n");
+    // Letters, blanks, paragraph breaks, a line break within a paragraph and a character beyond the basic plane.
+    static const QStringList alphabet =
+        QString::fromUtf8("a b c d e f g h i j k l m n o p q r s t u v w x y z \u00e9 \U0001F600")
+            .split(QLatin1Char(' ')) +
+        QStringList{" ", " ", "\n", QString(QChar::LineSeparator)};
     QString text;
     for (int i = 0; i < length; ++i)
         text += alphabet[random.bounded(alphabet.size())];
@@ -30,7 +36,7 @@ QString randomText(QRandomGenerator& random, int length) {
 
 } // namespace
 
-TEST(LineTallyTest, CountFollowsEveryKindOfEdit) {
+TEST(RichEditCountsTest, CountFollowsEveryKindOfEdit) {
     platform::RichEdit edit;
     edit.resize(200, 150);
     QRandomGenerator random(20021214);
@@ -38,7 +44,7 @@ TEST(LineTallyTest, CountFollowsEveryKindOfEdit) {
     for (int i = 0; i < 40; ++i)
         paragraph += QStringLiteral("word%1 ").arg(i);
     edit.setText(paragraph + "\nshort\n\n" + paragraph + "\n");
-    expectCountMatchesLayout(edit, "setText");
+    expectCountsMatchText(edit, "setText");
 
     // Several edits between two counts as well as one, so that counts pending from earlier edits must follow
     // the blocks that later edits move.
@@ -84,24 +90,25 @@ TEST(LineTallyTest, CountFollowsEveryKindOfEdit) {
                 break;
             }
         }
-        expectCountMatchesLayout(edit, what + " (step " + std::to_string(step) + ")", step % 4 == 0);
+        ASSERT_NO_FATAL_FAILURE(
+            expectCountsMatchText(edit, what + " (step " + std::to_string(step) + ")", step % 4 == 0));
     }
 
     edit.Clear();
     EXPECT_EQ(edit.LineCount(), 0);
     edit.setText(paragraph.repeated(200));
-    expectCountMatchesLayout(edit, "long paragraph");
+    expectCountsMatchText(edit, "long paragraph");
     EXPECT_GT(edit.LineCount(), 200);
 }
 
-TEST(LineTallyTest, TablesAreCountedWhenACellRewrapsItsNeighbours) {
+TEST(RichEditCountsTest, TablesAreCountedWhenACellRewrapsItsNeighbours) {
     platform::RichEdit edit;
     edit.resize(300, 150);
-    edit.setHtml(QStringLiteral("<p>before</p><table border=1><tr><td>one two three four</td><td>x</td></tr></table>"
+    edit.setHtml(QStringLiteral("<p>before</p><table border=1><tr><td>one two three four five six</td><td>zz</td></tr></table>"
                                 "<p>after</p>"));
-    expectCountMatchesLayout(edit, "table");
-    QTextCursor cursor = edit.document()->find(QStringLiteral("x"));
+    expectCountsMatchText(edit, "table");
+    QTextCursor cursor = edit.document()->find(QStringLiteral("zz"));
     ASSERT_FALSE(cursor.isNull());
     cursor.insertText(QStringLiteral("a much longer cell text that takes the width from its neighbour"));
-    expectCountMatchesLayout(edit, "cell grows");
+    expectCountsMatchText(edit, "cell grows");
 }
