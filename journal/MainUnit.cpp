@@ -153,7 +153,10 @@ void TMainForm::BitBtn1Click() {
 void TMainForm::Chooseafont1Click() {
     if (!FontDialog.Execute(this))
         return;
-    MyText->setFont(FontDialog.Font().font);
+    // The chosen font as a whole: no part of it falls back to the main window's bold font.
+    QFont font = FontDialog.Font().font;
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    MyText->setFont(font);
     MyText->setFontColor(FontDialog.Font().color);
 }
 
