@@ -23,4 +23,6 @@ TInfoForm::TInfoForm(QWidget* parent) : QDialog(parent) {
     platform::bind(BitBtn3, &QPushButton::clicked, this, &TInfoForm::BitBtn3Click);
 }
 
-void TInfoForm::BitBtn3Click() { done(1); }
+void TInfoForm::BitBtn3Click() {
+    done(1);
+}

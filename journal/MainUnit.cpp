@@ -130,7 +130,9 @@ void TMainForm::ShowIntroFormTimerTimer() {
     platform::modal().showModal(*IntroForm);
 }
 
-void TMainForm::TimeTimerTimer() { TheTime->setText(platform::TimeToStr(platform::Clock::time())); }
+void TMainForm::TimeTimerTimer() {
+    TheTime->setText(platform::TimeToStr(platform::Clock::time()));
+}
 
 void TMainForm::MyTextChange() {
     SaveButton->setEnabled(true);
@@ -160,21 +162,37 @@ void TMainForm::Chooseafont1Click() {
     MyText->setFontColor(FontDialog.Font().color);
 }
 
-void TMainForm::Cut1Click() { MyText->cut(); }
+void TMainForm::Cut1Click() {
+    MyText->cut();
+}
 
-void TMainForm::Copy1Click() { MyText->copy(); }
+void TMainForm::Copy1Click() {
+    MyText->copy();
+}
 
-void TMainForm::Paste1Click() { MyText->paste(); }
+void TMainForm::Paste1Click() {
+    MyText->paste();
+}
 
-void TMainForm::Selectall1Click() { MyText->selectAll(); }
+void TMainForm::Selectall1Click() {
+    MyText->selectAll();
+}
 
-void TMainForm::Clearall1Click() { MyText->Clear(); }
+void TMainForm::Clearall1Click() {
+    MyText->Clear();
+}
 
-void TMainForm::Exit1Click() { close(); }
+void TMainForm::Exit1Click() {
+    close();
+}
 
-void TMainForm::Customer1Click() { PlaySound(QStringLiteral("paper.wav"), false); }
+void TMainForm::Customer1Click() {
+    PlaySound(QStringLiteral("paper.wav"), false);
+}
 
-void TMainForm::index1Click() { platform::showHelpContents(); }
+void TMainForm::index1Click() {
+    platform::showHelpContents();
+}
 
 void TMainForm::About1Click() {
     InfoForm->PageControl1->setCurrentWidget(InfoForm->AboutTabSheet);

@@ -47,7 +47,6 @@ TEST_F(WritingAreaTest, CountsDescribeTheTextAfterEveryChange) {
         {"", 0, 0},    {"\r\n\r\n", 2, 4}, {"d\u00e9j\u00e0 \U0001F600", 1, 6},
     };
     for (const Case& c : cases) {
-        main().SaveButton->setEnabled(false);
         main().MyText->setText(QStringLiteral("something else"));
         main().SaveButton->setEnabled(false);
         main().MyText->setText(c.text);
