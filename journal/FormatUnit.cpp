@@ -1,6 +1,7 @@
 #include "journal/FormatUnit.hpp"
 #include "platform/Fonts.hpp"
 #include "platform/Handlers.hpp"
+#include "platform/Help.hpp"
 #include "platform/Windows.hpp"
 
 QString FileDateFormat;
@@ -34,6 +35,7 @@ TFormatForm::TFormatForm(QWidget* parent) : QDialog(parent) {
     DateRadioGroup->setItemIndex(1);
     BitBtn1->setFont(platform::makeFont(QStringLiteral("MS Sans Serif"), -16, true));
     platform::fixClientSize(this, QSize(475, 396));
+    platform::setHelpContext(this, 5);
     platform::bind(BitBtn1, &QPushButton::clicked, this, &TFormatForm::BitBtn1Click);
     platform::bind(ShowCalendarCheckBox, &QCheckBox::toggled, this, &TFormatForm::ShowCalendarCheckBoxClick);
     platform::bind(DriveComboBox1, &platform::DriveComboBox::Change, this, &TFormatForm::DriveComboBox1Change);
