@@ -1,15 +1,21 @@
 #include "journal/FormatUnit.hpp"
+#include "journal/MainUnit.hpp"
 #include "platform/Fonts.hpp"
 #include "platform/Handlers.hpp"
+#include "platform/Pictures.hpp"
 #include "platform/Windows.hpp"
+#include <QKeyEvent>
 
 QString FileDateFormat;
 TFormatForm* FormatForm = nullptr;
 
 QString BuildDateFormat(int dayIndex, int monthIndex, int yearIndex, int orderIndex) {
-    const QString day = dayIndex == 1 ? QStringLiteral("ddd") : dayIndex == 2 ? QStringLiteral("dddd") : QStringLiteral("dd");
-    const QString month =
-        monthIndex == 1 ? QStringLiteral("mmm") : monthIndex == 2 ? QStringLiteral("mmmm") : QStringLiteral("mm");
+    const QString day = dayIndex == 1   ? QStringLiteral("ddd")
+                        : dayIndex == 2 ? QStringLiteral("dddd")
+                                        : QStringLiteral("dd");
+    const QString month = monthIndex == 1   ? QStringLiteral("mmm")
+                          : monthIndex == 2 ? QStringLiteral("mmmm")
+                                            : QStringLiteral("mm");
     const QString year = yearIndex == 0 ? QStringLiteral("yy") : QStringLiteral("yyyy");
     const QString slash = QStringLiteral("/");
     return orderIndex == 0 ? day + slash + month + slash + year : month + slash + day + slash + year;
@@ -30,17 +36,49 @@ TFormatForm::TFormatForm(QWidget* parent) : QDialog(parent) {
     YearRadioGroup->setItemIndex(1);
     DateRadioGroup->setItemIndex(1);
     BitBtn1->setFont(platform::makeFont(QStringLiteral("MS Sans Serif"), -16, true));
+    BitBtn1->setIcon(platform::themedIcon(QString(), QStringLiteral(":/pictures/clock.svg")));
+    BitBtn1->setIconSize(QSize(16, 16));
+    // Not a default button either: Enter in the window presses nothing.
+    BitBtn1->setAutoDefault(false);
     platform::fixClientSize(this, QSize(475, 396));
     platform::bind(BitBtn1, &QPushButton::clicked, this, &TFormatForm::BitBtn1Click);
     platform::bind(ShowCalendarCheckBox, &QCheckBox::toggled, this, &TFormatForm::ShowCalendarCheckBoxClick);
     platform::bind(DriveComboBox1, &platform::DriveComboBox::Change, this, &TFormatForm::DriveComboBox1Change);
-    platform::bind(DirectoryListBox1, &platform::DirectoryListBox::Change, this, &TFormatForm::DirectoryListBox1Change);
+    platform::bind(DirectoryListBox1, &platform::DirectoryListBox::Change, this,
+                   &TFormatForm::DirectoryListBox1Change);
 }
 
-void TFormatForm::BitBtn1Click() {}
+void TFormatForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
-void TFormatForm::ShowCalendarCheckBoxClick() {}
+void TFormatForm::BitBtn1Click() {
+    QString directory = StoreDirectory->text();
+    if (directory.endsWith(QLatin1Char('/'))) {
+        directory.chop(1);
+        StoreDirectory->setText(directory);
+    }
+    FileDateFormat = BuildDateFormat(DayRadioGroup->ItemIndex(), MonthRadioGroup->ItemIndex(),
+                                     YearRadioGroup->ItemIndex(), DateRadioGroup->ItemIndex());
+    MainForm->PlaySound(QStringLiteral("valid.wav"), true);
+    done(1);
+}
 
-void TFormatForm::DriveComboBox1Change() {}
+void TFormatForm::ShowCalendarCheckBoxClick() { MainForm->MonthCalendar->setVisible(ShowCalendarCheckBox->isChecked()); }
 
-void TFormatForm::DirectoryListBox1Change() {}
+void TFormatForm::DriveComboBox1Change() { DirectoryListBox1->setDrive(DriveComboBox1->Drive()); }
+
+void TFormatForm::DirectoryListBox1Change() {
+    QString directory = DirectoryListBox1->Directory();
+    if (RescueID->isChecked()) {
+        // A volume's root already ends in the separator.
+        if (!directory.endsWith(QLatin1Char('/')))
+            directory += QLatin1Char('/');
+        directory += CurrentCustomer;
+    }
+    StoreDirectory->setText(directory);
+}

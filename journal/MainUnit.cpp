@@ -1,4 +1,6 @@
 #include "journal/MainUnit.hpp"
+#include "customers/KeyUnit.hpp"
+#include "journal/FormatUnit.hpp"
 #include "journal/IntroUnit.hpp"
 #include "platform/Application.hpp"
 #include "platform/DateTime.hpp"
@@ -158,7 +160,7 @@ void TMainForm::index1Click() {}
 
 void TMainForm::About1Click() {}
 
-void TMainForm::Chooseadateformat1Click() {}
+void TMainForm::Chooseadateformat1Click() { platform::modal().showModal(*FormatForm); }
 
 void TMainForm::SaveButtonClick() {}
 
@@ -166,7 +168,7 @@ void TMainForm::View1Click() {}
 
 void TMainForm::Print1Click() {}
 
-void TMainForm::Openanothersession1Click() {}
+void TMainForm::Openanothersession1Click() { platform::modal().showModal(*KeyForm); }
 
 void TMainForm::ClosemysessionClick() {}
 

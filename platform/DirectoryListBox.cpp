@@ -1,6 +1,7 @@
 #include "platform/DirectoryListBox.hpp"
 #include <QDir>
 #include <QKeyEvent>
+#include <QStorageInfo>
 
 namespace platform {
 namespace {
@@ -27,9 +28,9 @@ void DirectoryListBox::setDirectory(const QString& path) {
 void DirectoryListBox::setDrive(const QString& root) {
     const QString cleanRoot = QDir::cleanPath(root);
     const QString current = QDir::cleanPath(QDir::currentPath());
-    const bool currentIsThere = cleanRoot == QStringLiteral("/") || current == cleanRoot ||
-                                current.startsWith(cleanRoot + QLatin1Char('/'));
-    const QString target = currentIsThere && cleanRoot != QStringLiteral("/") ? current : cleanRoot;
+    const bool currentIsThere = QDir::cleanPath(QStorageInfo(current).rootPath()) == cleanRoot;
+    const QString target = currentIsThere ? current : cleanRoot;
+    // Changing the volume always reports a change of folder, also when it lands on the folder shown.
     if (target == directory_) {
         emit Change();
         return;
