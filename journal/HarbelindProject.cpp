@@ -21,6 +21,16 @@ void create(Form*& instance, QWidget* owner) {
     instance = new Form(owner);
 }
 
+// A change of the desktop's regional settings brings the system's date format back until the next save.
+class SettingsChangeWatcher : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::LocaleChange && watched == qApp)
+            platform::loadSystemDateSettings();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 void resetProgramState() {
     ClearSessionData();
     ProgramDir.clear();
@@ -66,6 +76,8 @@ int HarbelindProject(int argc, char* argv[]) {
     prctl(PR_SET_DUMPABLE, 0);
     QApplication application(argc, argv);
     platform::loadSystemDateSettings();
+    SettingsChangeWatcher settingsWatcher;
+    application.installEventFilter(&settingsWatcher);
     auto& app = platform::Application::instance();
     app.setTitle(QStringLiteral("Harbelind 1.0"));
     QApplication::setApplicationDisplayName(app.Title());
