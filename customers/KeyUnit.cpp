@@ -18,7 +18,9 @@ TKeyForm* KeyForm = nullptr;
 namespace {
 
 // Characters as the customer sees them, not UTF-16 units.
-qsizetype characterCount(const QString& text) { return static_cast<qsizetype>(text.toStdU32String().size()); }
+qsizetype characterCount(const QString& text) {
+    return static_cast<qsizetype>(text.toStdU32String().size());
+}
 
 } // namespace
 
@@ -30,9 +32,9 @@ TKeyForm::TKeyForm(QWidget* parent) : QDialog(parent) {
     UpDown1->setRange(0, 999);
     UpDown1->setPosition(0);
     const std::pair<QPushButton*, const char*> glyphs[] = {
-        {BitBtn1, ":/pictures/enter.svg"}, {BitBtn3, ":/pictures/clear.svg"}, {BitBtn2, ":/pictures/abort.svg"}};
+        {BitBtn1, "enter.svg"}, {BitBtn3, "clear.svg"}, {BitBtn2, "abort.svg"}};
     for (const auto& [button, picture] : glyphs) {
-        button->setIcon(platform::themedIcon(QString(), QString::fromLatin1(picture)));
+        button->setIcon(platform::pictureIcon(QString::fromLatin1(picture)));
         // No default button: Enter presses nothing.
         button->setAutoDefault(false);
     }
@@ -73,7 +75,9 @@ void TKeyForm::HidePasswordClick() {
     LabeledEdit2->setEchoMode(HidePassword->isChecked() ? QLineEdit::Password : QLineEdit::Normal);
 }
 
-void TKeyForm::BitBtn3Click() { resetFields(); }
+void TKeyForm::BitBtn3Click() {
+    resetFields();
+}
 
 void TKeyForm::BitBtn2Click() {
     resetFields();

@@ -36,7 +36,7 @@ TFormatForm::TFormatForm(QWidget* parent) : QDialog(parent) {
     YearRadioGroup->setItemIndex(1);
     DateRadioGroup->setItemIndex(1);
     BitBtn1->setFont(platform::makeFont(QStringLiteral("MS Sans Serif"), -16, true));
-    BitBtn1->setIcon(platform::themedIcon(QString(), QStringLiteral(":/pictures/clock.svg")));
+    BitBtn1->setIcon(platform::pictureIcon(QStringLiteral("clock.svg")));
     BitBtn1->setIconSize(QSize(16, 16));
     // Not a default button either: Enter in the window presses nothing.
     BitBtn1->setAutoDefault(false);
@@ -44,8 +44,7 @@ TFormatForm::TFormatForm(QWidget* parent) : QDialog(parent) {
     platform::bind(BitBtn1, &QPushButton::clicked, this, &TFormatForm::BitBtn1Click);
     platform::bind(ShowCalendarCheckBox, &QCheckBox::toggled, this, &TFormatForm::ShowCalendarCheckBoxClick);
     platform::bind(DriveComboBox1, &platform::DriveComboBox::Change, this, &TFormatForm::DriveComboBox1Change);
-    platform::bind(DirectoryListBox1, &platform::DirectoryListBox::Change, this,
-                   &TFormatForm::DirectoryListBox1Change);
+    platform::bind(DirectoryListBox1, &platform::DirectoryListBox::Change, this, &TFormatForm::DirectoryListBox1Change);
 }
 
 void TFormatForm::keyPressEvent(QKeyEvent* event) {
@@ -68,9 +67,13 @@ void TFormatForm::BitBtn1Click() {
     done(1);
 }
 
-void TFormatForm::ShowCalendarCheckBoxClick() { MainForm->MonthCalendar->setVisible(ShowCalendarCheckBox->isChecked()); }
+void TFormatForm::ShowCalendarCheckBoxClick() {
+    MainForm->MonthCalendar->setVisible(ShowCalendarCheckBox->isChecked());
+}
 
-void TFormatForm::DriveComboBox1Change() { DirectoryListBox1->setDrive(DriveComboBox1->Drive()); }
+void TFormatForm::DriveComboBox1Change() {
+    DirectoryListBox1->setDrive(DriveComboBox1->Drive());
+}
 
 void TFormatForm::DirectoryListBox1Change() {
     QString directory = DirectoryListBox1->Directory();

@@ -128,7 +128,9 @@ void TMainForm::ShowIntroFormTimerTimer() {
     platform::modal().showModal(*IntroForm);
 }
 
-void TMainForm::TimeTimerTimer() { TheTime->setText(platform::TimeToStr(platform::Clock::time())); }
+void TMainForm::TimeTimerTimer() {
+    TheTime->setText(platform::TimeToStr(platform::Clock::time()));
+}
 
 void TMainForm::MyTextChange() {
     SaveButton->setEnabled(true);
@@ -160,7 +162,9 @@ void TMainForm::index1Click() {}
 
 void TMainForm::About1Click() {}
 
-void TMainForm::Chooseadateformat1Click() { platform::modal().showModal(*FormatForm); }
+void TMainForm::Chooseadateformat1Click() {
+    platform::modal().showModal(*FormatForm);
+}
 
 void TMainForm::SaveButtonClick() {}
 
@@ -168,7 +172,9 @@ void TMainForm::View1Click() {}
 
 void TMainForm::Print1Click() {}
 
-void TMainForm::Openanothersession1Click() { platform::modal().showModal(*KeyForm); }
+void TMainForm::Openanothersession1Click() {
+    platform::modal().showModal(*KeyForm);
+}
 
 void TMainForm::ClosemysessionClick() {}
 

@@ -54,7 +54,7 @@ void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
 void DirectoryListBox::fill() {
     clear();
     QStringList chain;
-    for (QDir dir(directory_);; ) {
+    for (QDir dir(directory_);;) {
         chain.prepend(QDir::cleanPath(dir.absolutePath()));
         if (dir.isRoot() || !dir.cdUp())
             break;

@@ -28,7 +28,9 @@ QStringList RadioGroup::Items() const {
     return items;
 }
 
-int RadioGroup::ItemIndex() const { return group_->checkedId(); }
+int RadioGroup::ItemIndex() const {
+    return group_->checkedId();
+}
 
 void RadioGroup::setItemIndex(int index) {
     const int last = static_cast<int>(buttons_.size()) - 1;

@@ -26,9 +26,9 @@ struct SessionView {
 };
 
 std::ostream& operator<<(std::ostream& out, const SessionView& v) {
-    return out << "{" << v.customer.toStdString() << ", " << v.status.toStdString() << ", "
-               << v.caption.toStdString() << ", text " << v.text.toStdString() << ", store "
-               << v.storeDirectory.toStdString() << ", menus " << v.menusEnabled << "}";
+    return out << "{" << v.customer.toStdString() << ", " << v.status.toStdString() << ", " << v.caption.toStdString()
+               << ", text " << v.text.toStdString() << ", store " << v.storeDirectory.toStdString() << ", menus "
+               << v.menusEnabled << "}";
 }
 
 std::string keyOf(const QString& password, int magicNumber) {
@@ -41,7 +41,9 @@ void createCustomer(const QString& id, const QString& password) {
     WriteCustomerPassword(registry, password);
 }
 
-bool recordExists(const QString& id) { return platform::Registry().KeyExists(CustomerKeyPath(id)); }
+bool recordExists(const QString& id) {
+    return platform::Registry().KeyExists(CustomerKeyPath(id));
+}
 
 QString storedPw(const QString& id) {
     platform::Registry registry;
@@ -178,8 +180,8 @@ TEST_F(IdentificationTest, MagicNumberThatIsNoNumberLeavesTheDialogOpenAndTheSes
     struct Case {
         QString id, password, magic;
     };
-    const Case cases[] = {{"newcomer", "n-pass", "abc"}, {"known", "secret", ""},
-                          {"known", "secret", "7 "}, {"known", "secret", "1a"}};
+    const Case cases[] = {
+        {"newcomer", "n-pass", "abc"}, {"known", "secret", ""}, {"known", "secret", "7 "}, {"known", "secret", "1a"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id.toStdString() + " / '" + c.magic.toStdString() + "'");
         const SessionView before = view();
@@ -317,8 +319,8 @@ TEST_F(IdentificationTest, LengthsAndMagicNumbersGiveTheirSessionKeys) {
         int magicNumber;
     };
     const Case cases[] = {
-        {"abc", "p-three", "0", 0},  {QString(50, 'L'), "p-fifty", "0", 0}, {"onebyte", "k", "999", 999},
-        {"blank", "p-blank", " 7", 7}, {"minus", "p-minus", "-5", -5},       {"plus", "p-plus", "+5", 5},
+        {"abc", "p-three", "0", 0},        {QString(50, 'L'), "p-fifty", "0", 0}, {"onebyte", "k", "999", 999},
+        {"blank", "p-blank", " 7", 7},     {"minus", "p-minus", "-5", -5},        {"plus", "p-plus", "+5", 5},
         {"dollar", "p-dollar", "$20", 32}, {"hexx", "p-hexx", "x1F", 31},
     };
     for (const Case& c : cases) {
@@ -344,23 +346,28 @@ TEST_F(IdentificationTest, EveryShowingStartsEmptyAndMasked) {
     createCustomer("known", "secret");
     using Outcome = std::function<void(TKeyForm&)>;
     const std::pair<const char*, Outcome> outcomes[] = {
-        {"bad input", [](TKeyForm& f) {
+        {"bad input",
+         [](TKeyForm& f) {
              type(f, "ab", "", "0");
              f.BitBtn1->click();
          }},
-        {"refused", [](TKeyForm& f) {
+        {"refused",
+         [](TKeyForm& f) {
              type(f, "known", "wrong", "0");
              f.BitBtn1->click();
          }},
-        {"no number, left open", [](TKeyForm& f) {
+        {"no number, left open",
+         [](TKeyForm& f) {
              type(f, "known", "secret", "z");
              f.BitBtn1->click();
          }},
-        {"success", [](TKeyForm& f) {
+        {"success",
+         [](TKeyForm& f) {
              type(f, "known", "secret", "5");
              f.BitBtn1->click();
          }},
-        {"abort", [](TKeyForm& f) {
+        {"abort",
+         [](TKeyForm& f) {
              type(f, "known", "secret", "5");
              f.BitBtn2->click();
          }},

@@ -16,9 +16,10 @@ TEST(BuildDateFormatTest, JoinsThePiecesInTheChosenOrder) {
         const char* format;
     };
     const Case cases[] = {
-        {0, 0, 1, 1, "mm/dd/yyyy"},   {0, 0, 1, 0, "dd/mm/yyyy"},       {2, 1, 0, 0, "dddd/mmm/yy"},
-        {1, 2, 0, 1, "mmmm/ddd/yy"},  {-1, -1, -1, -1, "mm/dd/yyyy"},   {0, 0, 5, 2, "mm/dd/yyyy"},
-        {3, -7, 0, 0, "dd/mm/yy"},    {INT_MIN, INT_MAX, INT_MIN, INT_MAX, "mm/dd/yyyy"},
+        {0, 0, 1, 1, "mm/dd/yyyy"},     {0, 0, 1, 0, "dd/mm/yyyy"},
+        {2, 1, 0, 0, "dddd/mmm/yy"},    {1, 2, 0, 1, "mmmm/ddd/yy"},
+        {-1, -1, -1, -1, "mm/dd/yyyy"}, {0, 0, 5, 2, "mm/dd/yyyy"},
+        {3, -7, 0, 0, "dd/mm/yy"},      {INT_MIN, INT_MAX, INT_MIN, INT_MAX, "mm/dd/yyyy"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BuildDateFormat(c.day, c.month, c.year, c.order), c.format)
@@ -195,10 +196,10 @@ TEST_F(FormatFormTest, EscapeAndEnterPressNothing) {
 TEST_F(FormatFormTest, TabVisitsEachControlOnceInItsOrder) {
     showMainWindow();
     showFormatForm([](TFormatForm& f) {
-        const std::vector<QWidget*> order = {f.MonthRadioGroup,  f.YearRadioGroup, f.DateRadioGroup,
-                                             f.ShowCalendarCheckBox, f.BitBtn1,    f.StoreDirectory,
-                                             f.DriveComboBox1,   f.RescueID,       f.DirectoryListBox1,
-                                             f.OverWriteWarn,    f.DayRadioGroup};
+        const std::vector<QWidget*> order = {f.MonthRadioGroup,      f.YearRadioGroup, f.DateRadioGroup,
+                                             f.ShowCalendarCheckBox, f.BitBtn1,        f.StoreDirectory,
+                                             f.DriveComboBox1,       f.RescueID,       f.DirectoryListBox1,
+                                             f.OverWriteWarn,        f.DayRadioGroup};
         f.activateWindow();
         f.DayRadioGroup->findChildren<QWidget*>().first()->setFocus();
         QApplication::processEvents();
@@ -207,8 +208,7 @@ TEST_F(FormatFormTest, TabVisitsEachControlOnceInItsOrder) {
             QWidget* focus = QApplication::focusWidget();
             ASSERT_TRUE(focus);
             EXPECT_TRUE(focus == next || next->isAncestorOf(focus))
-                << "expected " << next->objectName().toStdString() << ", got "
-                << focus->objectName().toStdString();
+                << "expected " << next->objectName().toStdString() << ", got " << focus->objectName().toStdString();
         }
         f.close();
     });

@@ -74,7 +74,7 @@ TEST(UpDownTest, StepsFromTheEditsNumberAndStopsAtTheEnds) {
         bool up;
         const char* shown;
     };
-    const Case cases[] = {{"998", true, "999"}, {"999", true, "999"}, {"1", false, "0"},    {"0", false, "0"},
+    const Case cases[] = {{"998", true, "999"}, {"999", true, "999"}, {"1", false, "0"},  {"0", false, "0"},
                           {"41", true, "42"},   {"-5", true, "1"},    {"abc", true, "2"}, {"5000", false, "998"}};
     for (const Case& c : cases) {
         edit.setText(c.typed);
@@ -89,7 +89,7 @@ TEST(DriveComboBoxTest, VolumeOfAPathIsTheLongestRootHoldingIt) {
         const char* path;
         const char* drive;
     };
-    const Case cases[] = {{"/home/j/notes", "/home"}, {"/homework", "/"},   {"/home", "/home"},
+    const Case cases[] = {{"/home/j/notes", "/home"},     {"/homework", "/"},   {"/home", "/home"},
                           {"/media/usb/x", "/media/usb"}, {"/media/usb2", "/"}, {"/", "/"}};
     for (const Case& c : cases)
         EXPECT_EQ(platform::DriveComboBox::driveOf(c.path, roots), c.drive) << c.path;
