@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // The journal's shift cipher over ASCII digits and letters, and the page key made from a password.
 // Written once over the code unit: byte strings (char) and the program's Unicode text (char32_t) are
@@ -33,57 +34,45 @@ template <typename CharT> constexpr const CharClass* classOf(CharT c) {
     return nullptr;
 }
 
-// The common frame: every input unit uses up one key position, only digits and letters change.
-template <typename CharT, typename Shift>
-std::basic_string<CharT> transform(std::basic_string_view<CharT> text, std::size_t keyLength, Shift shift) {
-    std::basic_string<CharT> result(text);
-    std::size_t j = 0;
-    for (CharT& c : result) {
-        if (const CharClass* cls = classOf(c))
-            c = static_cast<CharT>(shift(static_cast<int>(c), *cls, j));
-        if (++j == keyLength)
-            j = 0;
-    }
-    return result;
-}
+enum class Direction { Forward, Backward };
 
-inline int keyByte(std::string_view key, std::size_t j) {
-    return static_cast<unsigned char>(key[j]);
-}
+// Moves each digit and letter within its class by its key byte, forward to encipher and backward to
+// decipher; every unit uses up one key position. Defined for char and char32_t.
+template <typename CharT>
+std::basic_string<CharT> shiftWithKey(std::basic_string_view<CharT> text, std::string_view key, Direction direction);
 
 } // namespace detail
 
 // Enciphers with the built-in key phrase. Not one-to-one: at a blank of the phrase a unit moves 32 codes
 // down and leaves its class.
 template <typename CharT> std::basic_string<CharT> EncodeWithPhrase(std::basic_string_view<CharT> text) {
-    return detail::transform(text, KeyPhrase.size(), [](int c, const detail::CharClass& cls, std::size_t j) {
-        int n = c + static_cast<unsigned char>(KeyPhrase[j]) - 64;
-        while (n > cls.last)
-            n -= cls.size();
-        return n;
-    });
+    std::basic_string<CharT> result(text);
+    std::size_t j = 0;
+    for (CharT& c : result) {
+        if (const detail::CharClass* cls = detail::classOf(c)) {
+            // Only a value above the class wraps; the blank's shift of -32 is left below it.
+            int n = static_cast<int>(c) + static_cast<unsigned char>(KeyPhrase[j]) - 64;
+            while (n > cls->last)
+                n -= cls->size();
+            c = static_cast<CharT>(n);
+        }
+        if (++j == KeyPhrase.size())
+            j = 0;
+    }
+    return result;
 }
 
 // Shifts each digit and letter forward within its class by the key byte; the sum is not reduced modulo
-// 256 first, so key byte 255 turns "z" into "u".
+// 256 first, so key byte 255 turns "z" into "u". An empty key leaves the text as it is.
 template <typename CharT>
 std::basic_string<CharT> EncodeWithKey(std::basic_string_view<CharT> text, std::string_view key) {
-    if (key.empty())
-        return std::basic_string<CharT>(text);
-    return detail::transform(text, key.size(), [key](int c, const detail::CharClass& cls, std::size_t j) {
-        return cls.first + (c - cls.first + detail::keyByte(key, j)) % cls.size();
-    });
+    return detail::shiftWithKey(text, key, detail::Direction::Forward);
 }
 
 // The exact inverse of EncodeWithKey for the same key.
 template <typename CharT>
 std::basic_string<CharT> DecodeWithKey(std::basic_string_view<CharT> text, std::string_view key) {
-    if (key.empty())
-        return std::basic_string<CharT>(text);
-    return detail::transform(text, key.size(), [key](int c, const detail::CharClass& cls, std::size_t j) {
-        const int r = (c - cls.first - detail::keyByte(key, j)) % cls.size();
-        return cls.first + (r < 0 ? r + cls.size() : r);
-    });
+    return detail::shiftWithKey(text, key, detail::Direction::Backward);
 }
 
 // Key byte i = (P[i] + N * (i-1)!) mod 256; as long as the password. A password unit is taken as its
