@@ -35,6 +35,9 @@ TFormatForm::TFormatForm(QWidget* parent) : QDialog(parent) {
     MonthRadioGroup->setItemIndex(0);
     YearRadioGroup->setItemIndex(1);
     DateRadioGroup->setItemIndex(1);
+    // The radio buttons exist only now, after the layout set its tab order.
+    platform::setTabOrder({DayRadioGroup, MonthRadioGroup, YearRadioGroup, DateRadioGroup, ShowCalendarCheckBox,
+                           BitBtn1, StoreDirectory, DriveComboBox1, RescueID, DirectoryListBox1, OverWriteWarn});
     BitBtn1->setFont(platform::makeFont(QStringLiteral("MS Sans Serif"), -16, true));
     BitBtn1->setIcon(platform::pictureIcon(QStringLiteral("clock.svg")));
     BitBtn1->setIconSize(QSize(16, 16));

@@ -6,6 +6,7 @@ namespace platform {
 
 RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {
     connect(group_, &QButtonGroup::buttonClicked, this, &RadioGroup::Click);
+    connect(group_, &QButtonGroup::buttonToggled, this, &RadioGroup::keepOneTabStop);
 }
 
 void RadioGroup::setItems(const QStringList& items) {
@@ -19,6 +20,7 @@ void RadioGroup::setItems(const QStringList& items) {
         buttons_.push_back(button);
     }
     placeButtons();
+    keepOneTabStop();
 }
 
 QStringList RadioGroup::Items() const {
@@ -44,6 +46,14 @@ void RadioGroup::setItemIndex(int index) {
     for (QRadioButton* button : buttons_)
         button->setChecked(false);
     group_->setExclusive(true);
+    keepOneTabStop();
+}
+
+// Tab enters the group on its chosen item, or on the first when none is chosen.
+void RadioGroup::keepOneTabStop() {
+    const int stop = qMax(0, ItemIndex());
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->setFocusPolicy(static_cast<int>(i) == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void RadioGroup::resizeEvent(QResizeEvent* event) {

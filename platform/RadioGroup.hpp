@@ -31,6 +31,7 @@ protected:
 
 private:
     void placeButtons();
+    void keepOneTabStop();
 
     QButtonGroup* group_;
     std::vector<QRadioButton*> buttons_;

@@ -5,6 +5,7 @@
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
 #include "platform/Registry.hpp"
+#include "platform/Timer.hpp"
 #include <QApplication>
 #include <QTest>
 #include <sys/stat.h>
@@ -59,6 +60,12 @@ bool passwordFits(const QString& id, const QString& password) {
 
 class IdentificationTest : public ProgramFixture {
 protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        // The splash would come up on its timer in the middle of a test.
+        main().ShowIntroFormTimer->setEnabled(false);
+    }
+
     SessionView view() const {
         return {CurrentCustomer,
                 CurrentPassword,
@@ -94,7 +101,7 @@ protected:
 
     const ScriptedModal::Shown& lastShowing() const {
         for (auto s = (*modal)->shown.rbegin(); s != (*modal)->shown.rend(); ++s)
-            if (s->kind == "modal")
+            if (s->kind == "modal" && s->text == "TKeyForm")
                 return *s;
         throw std::logic_error("no window was shown");
     }
@@ -105,7 +112,7 @@ protected:
         QStringList texts;
         bool after = false;
         for (const auto& s : (*modal)->shown) {
-            if (s.kind == "modal")
+            if (s.kind == "modal" && s.text == "TKeyForm")
                 after = true, texts.clear();
             else if (after)
                 texts << s.kind + ": " + s.text;
@@ -151,10 +158,12 @@ TEST_F(IdentificationTest, BadInputShowsItsMessagesAndClosesWithNothingTouched) 
         EXPECT_EQ(shownSinceShowing(), c.messages);
         EXPECT_TRUE(dialogClosed());
         EXPECT_EQ(view(), before);
-        if (c.id != "known")
+        if (c.id != "known") {
             EXPECT_FALSE(recordExists(c.id));
-        if (!c.password.isEmpty())
+        }
+        if (!c.password.isEmpty()) {
             expectNoPasswordShown(c.password);
+        }
     }
 }
 
@@ -199,8 +208,9 @@ TEST_F(IdentificationTest, MagicNumberThatIsNoNumberLeavesTheDialogOpenAndTheSes
         EXPECT_EQ(view(), before);
         // A new customer's record stays created; a known one's is only read.
         EXPECT_TRUE(passwordFits(c.id, c.password));
-        if (known)
+        if (known) {
             EXPECT_EQ(storedPw(c.id), pwBefore);
+        }
         expectNoPasswordShown(c.password);
     }
 }

@@ -2,6 +2,7 @@
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
 #include "platform/DateTime.hpp"
+#include "platform/Timer.hpp"
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -28,13 +29,24 @@ TEST(BuildDateFormatTest, JoinsThePiecesInTheChosenOrder) {
 
 class FormatFormTest : public ProgramFixture {
 protected:
+    void SetUp() override {
+        ProgramFixture::SetUp();
+        // The splash would come up on its timer in the middle of a test.
+        main().ShowIntroFormTimer->setEnabled(false);
+    }
+
     // Shows the window through its menu item and runs `script` while it is shown.
     void showFormatForm(std::function<void(TFormatForm&)> script) {
         (*modal)->onModal<TFormatForm>(std::move(script));
         main().Chooseadateformat1->trigger();
     }
 
-    bool leftOpen() const { return (*modal)->shown.back().leftOpen; }
+    bool leftOpen() const {
+        for (auto s = (*modal)->shown.rbegin(); s != (*modal)->shown.rend(); ++s)
+            if (s->kind == "modal" && s->text == "TFormatForm")
+                return s->leftOpen;
+        throw std::logic_error("the window was not shown");
+    }
 
     static QListWidgetItem* rowOf(platform::DirectoryListBox& list, const QString& path) {
         for (int i = 0; i < list.count(); ++i)

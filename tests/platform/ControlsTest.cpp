@@ -2,6 +2,7 @@
 #include "platform/DriveComboBox.hpp"
 #include "platform/RadioGroup.hpp"
 #include "platform/UpDown.hpp"
+#include "platform/Windows.hpp"
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -60,6 +61,30 @@ TEST(RadioGroupTest, UserChoosesOneItemByClickOrArrowKeys) {
     // Setting the index is no click of the user.
     group->setItemIndex(0);
     EXPECT_EQ(clicks.count(), 3);
+}
+
+TEST(RadioGroupTest, TabEntersOnTheChosenItemAndLeavesTheGroupNext) {
+    QDialog window;
+    auto* before = new QLineEdit(&window);
+    auto* group = new platform::RadioGroup(&window);
+    auto* after = new QLineEdit(&window);
+    group->setGeometry(0, 30, 180, 100);
+    after->move(0, 140);
+    // The buttons are made after both edits, as a layout's items are.
+    group->setItems({"one", "two", "three"});
+    platform::setTabOrder({before, group, after});
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+
+    for (const int chosen : {1, -1}) {
+        group->setItemIndex(chosen);
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), buttonOf(*group, qMax(0, chosen))) << chosen;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), after) << chosen;
+    }
 }
 
 TEST(UpDownTest, StepsFromTheEditsNumberAndStopsAtTheEnds) {
