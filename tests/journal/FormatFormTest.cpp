@@ -2,9 +2,12 @@
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
 #include "platform/DateTime.hpp"
+#include "platform/MediaPlayer.hpp"
 #include "platform/Timer.hpp"
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <climits>
@@ -97,6 +100,54 @@ TEST_F(FormatFormTest, OkRemovesOneTrailingSlashBuildsTheFormatAndCloses) {
     }
     EXPECT_EQ(platform::dateSettings(), settingsBefore);
     EXPECT_TRUE((*modal)->errors().isEmpty());
+}
+
+TEST_F(FormatFormTest, OkPlaysTheValidSoundToItsEndBeforeClosing) {
+    if (qEnvironmentVariableIsEmpty("HARBELIND_SOUND_SERVER"))
+        GTEST_SKIP() << "needs the private sound server: run through scripts/with-test-services";
+    installProgramFiles({"valid.wav"});
+    showMainWindow();
+    main().Soundeffects1->setChecked(true);
+    QSignalSpy started(main().SoundPlayer, &platform::MediaPlayer::started);
+    bool playingAfterOk = true;
+    showFormatForm([&](TFormatForm& f) {
+        f.BitBtn1->click();
+        playingAfterOk = main().SoundPlayer->isPlaying();
+    });
+    EXPECT_TRUE((*modal)->errors().isEmpty()) << (*modal)->errors().join("; ").toStdString();
+    ASSERT_EQ(started.count(), 1);
+    EXPECT_TRUE(started.at(0).at(0).toString().endsWith("/valid.wav"));
+    EXPECT_FALSE(playingAfterOk);
+    EXPECT_FALSE(leftOpen());
+}
+
+TEST_F(FormatFormTest, SoundThatCannotPlayEndsOkWithTheWindowOpenAndTheFirstStepsDone) {
+    QFile broken(programFolder() + "/valid.wav");
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("this is no sound");
+    broken.close();
+    showMainWindow();
+    main().Soundeffects1->setChecked(true);
+    showFormatForm([&](TFormatForm& f) {
+        f.StoreDirectory->setText("/pages//");
+        f.BitBtn1->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.StoreDirectory->text(), "/pages/");
+        EXPECT_EQ(FileDateFormat, "mm/dd/yyyy");
+        EXPECT_EQ((*modal)->errors().size(), 1);
+
+        // Pressed again, OK runs every step again.
+        f.DateRadioGroup->setItemIndex(0);
+        f.BitBtn1->click();
+        EXPECT_EQ(f.StoreDirectory->text(), "/pages");
+        EXPECT_EQ(FileDateFormat, "dd/mm/yyyy");
+        EXPECT_EQ((*modal)->errors().size(), 2);
+
+        main().Soundeffects1->setChecked(false);
+        f.BitBtn1->click();
+    });
+    EXPECT_FALSE(leftOpen());
+    EXPECT_EQ((*modal)->errors().size(), 2);
 }
 
 TEST_F(FormatFormTest, OpeningAFolderWritesItWithTheCustomerIdWhenRescueIdIsChecked) {
