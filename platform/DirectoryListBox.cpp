@@ -53,15 +53,19 @@ void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
 
 void DirectoryListBox::fill() {
     clear();
+    // The list keeps to one volume: its top row is the volume's root, named by its full path.
+    const QStorageInfo volume(directory_);
+    const QString volumeRoot = volume.isValid() ? QDir::cleanPath(volume.rootPath()) : QStringLiteral("/");
     QStringList chain;
     for (QDir dir(directory_);;) {
-        chain.prepend(QDir::cleanPath(dir.absolutePath()));
-        if (dir.isRoot() || !dir.cdUp())
+        const QString path = QDir::cleanPath(dir.absolutePath());
+        chain.prepend(path);
+        if (path == volumeRoot || dir.isRoot() || !dir.cdUp())
             break;
     }
     int depth = 0;
     for (const QString& path : chain) {
-        const QString name = path == QStringLiteral("/") ? path : QDir(path).dirName();
+        const QString name = path == chain.first() ? path : QDir(path).dirName();
         auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, this);
         item->setData(PathRole, path);
         ++depth;

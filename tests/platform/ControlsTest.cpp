@@ -163,17 +163,18 @@ TEST_F(DirectoryListBoxTest, ShowsTheParentsAndSubFoldersOfTheOpenFolder) {
     EXPECT_EQ(list.Directory(), top);
     EXPECT_EQ(changes.count(), 1);
 
+    const QString volumeRoot = QDir::cleanPath(QStorageInfo(top).rootPath());
     QStringList expected;
     for (QDir dir(top);;) {
         expected.prepend(QDir::cleanPath(dir.absolutePath()));
-        if (!dir.cdUp())
+        if (expected.first() == volumeRoot || !dir.cdUp())
             break;
     }
     const qsizetype openRow = expected.size() - 1;
     expected << top + "/alpha" << top + "/Beta" << top + "/gamma";
     EXPECT_EQ(rowPaths(list), expected);
     EXPECT_EQ(list.currentRow(), openRow);
-    EXPECT_EQ(expected.first(), "/");
+    EXPECT_EQ(list.item(0)->text(), volumeRoot);
 
     // Opening the folder already open is no change.
     list.setDirectory(top + "/");
@@ -181,6 +182,20 @@ TEST_F(DirectoryListBoxTest, ShowsTheParentsAndSubFoldersOfTheOpenFolder) {
     list.setDirectory("/");
     EXPECT_EQ(list.Directory(), "/");
     EXPECT_EQ(changes.count(), 2);
+}
+
+TEST_F(DirectoryListBoxTest, KeepsToTheVolumeOfTheOpenFolder) {
+    QString mounted;
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+        if (volume.isReady() && QDir::cleanPath(volume.rootPath()) != "/" && QDir(volume.rootPath()).isReadable())
+            mounted = QDir::cleanPath(volume.rootPath());
+    if (mounted.isEmpty())
+        GTEST_SKIP() << "no volume mounted below /";
+    platform::DirectoryListBox list;
+    list.setDirectory(mounted);
+    EXPECT_EQ(rowPaths(list).first(), mounted);
+    EXPECT_EQ(list.item(0)->text(), mounted);
+    EXPECT_EQ(list.currentRow(), 0);
 }
 
 TEST_F(DirectoryListBoxTest, EnterOrDoubleClickOpensAFolderAndSelectingDoesNot) {
