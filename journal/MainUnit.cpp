@@ -1,4 +1,6 @@
 #include "journal/MainUnit.hpp"
+#include "customers/KeyUnit.hpp"
+#include "journal/FormatUnit.hpp"
 #include "journal/InfoUnit.hpp"
 #include "journal/IntroUnit.hpp"
 #include "platform/Application.hpp"
@@ -229,7 +231,9 @@ void TMainForm::About1Click() {
     platform::modal().showModal(*InfoForm);
 }
 
-void TMainForm::Chooseadateformat1Click() {}
+void TMainForm::Chooseadateformat1Click() {
+    platform::modal().showModal(*FormatForm);
+}
 
 void TMainForm::SaveButtonClick() {}
 
@@ -237,7 +241,9 @@ void TMainForm::View1Click() {}
 
 void TMainForm::Print1Click() {}
 
-void TMainForm::Openanothersession1Click() {}
+void TMainForm::Openanothersession1Click() {
+    platform::modal().showModal(*KeyForm);
+}
 
 void TMainForm::ClosemysessionClick() {}
 
