@@ -1,4 +1,5 @@
 #include "journal/FileSelectionUnit.hpp"
+#include "platform/Help.hpp"
 #include "platform/Windows.hpp"
 
 TFileSelectionForm* FileSelectionForm = nullptr;
@@ -6,4 +7,5 @@ TFileSelectionForm* FileSelectionForm = nullptr;
 TFileSelectionForm::TFileSelectionForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Please, confirm your Password & Magic N°"));
     platform::fixClientSize(this, QSize(246, 177));
+    platform::setHelpContext(this, 8);
 }

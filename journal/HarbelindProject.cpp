@@ -10,6 +10,7 @@
 #include "platform/Application.hpp"
 #include "platform/DateTime.hpp"
 #include "platform/Pictures.hpp"
+#include "platform/Help.hpp"
 #include <QApplication>
 #include <QDir>
 #include <sys/prctl.h>
@@ -47,8 +48,9 @@ void resetProgramState() {
 
 } // namespace
 
-HarbelindProgram::HarbelindProgram() {
+HarbelindProgram::HarbelindProgram() : helpKey_(std::make_unique<platform::HelpKey>()) {
     resetProgramState();
+    QCoreApplication::instance()->installEventFilter(helpKey_.get());
     main_ = std::make_unique<TMainForm>();
     MainForm = main_.get();
     platform::Application::instance().setMainForm(MainForm);

@@ -1,13 +1,17 @@
 #include "journal/MainUnit.hpp"
+#include "customers/KeyUnit.hpp"
 #include "customers/PassswordConfirmUnit.hpp"
 #include "customers/Preferences.hpp"
 #include "customers/SessionEnd.hpp"
+#include "journal/FormatUnit.hpp"
+#include "journal/InfoUnit.hpp"
 #include "journal/IntroUnit.hpp"
 #include "journal/PrintingUnit.hpp"
 #include "platform/Application.hpp"
 #include "platform/DateTime.hpp"
 #include "platform/Fonts.hpp"
 #include "platform/Handlers.hpp"
+#include "platform/Help.hpp"
 #include "platform/MediaPlayer.hpp"
 #include "platform/ModalService.hpp"
 #include "platform/Pictures.hpp"
@@ -31,7 +35,8 @@ void ClearSessionData() {
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent), ShowIntroFormTimer(new platform::Timer(500, true, this)),
-      TimeTimer(new platform::Timer(1000, true, this)), SoundPlayer(new platform::MediaPlayer(this)) {
+      TimeTimer(new platform::Timer(1000, true, this)), SoundPlayer(new platform::MediaPlayer(this)),
+      FontDialog({platform::makeFont(QStringLiteral("MS Sans Serif"), -11), QPalette().color(QPalette::WindowText)}) {
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -45,6 +50,7 @@ TMainForm::TMainForm(QWidget* parent)
     BeforeSave->setWordWrap(false);
     setContextMenuPolicy(Qt::NoContextMenu);
     platform::fixClientSize(this, QSize(612, MainMenu1->sizeHint().height() + 408));
+    platform::setHelpContext(this, 1);
     bindHandlers();
     showPictures();
     FormCreate();
@@ -170,31 +176,68 @@ void TMainForm::MyTextChange() {
     Label2->setText(QStringLiteral("Characters: ") + QString::number(MyText->TextLength()));
 }
 
-void TMainForm::PrivacyCheckBoxClick() {}
+void TMainForm::PrivacyCheckBoxClick() {
+    const bool privacy = PrivacyCheckBox->isChecked();
+    MyText->setColor(privacy ? QColor(192, 192, 192) : QColor(255, 255, 255));
+    MyText->setFontColor(privacy ? QColor(128, 128, 128) : QColor(0, 0, 0));
+}
 
-void TMainForm::BitBtn1Click() {}
+void TMainForm::BitBtn1Click() {
+    const QDate today = platform::Clock::today();
+    MonthCalendar->setSelectedDate(today);
+    MonthCalendar->setCurrentPage(today.year(), today.month());
+}
 
-void TMainForm::Chooseafont1Click() {}
+void TMainForm::Chooseafont1Click() {
+    if (!FontDialog.Execute(this))
+        return;
+    // The chosen font as a whole: no part of it falls back to the main window's bold font.
+    QFont font = FontDialog.Font().font;
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    MyText->setFont(font);
+    MyText->setFontColor(FontDialog.Font().color);
+}
 
-void TMainForm::Cut1Click() {}
+void TMainForm::Cut1Click() {
+    MyText->cut();
+}
 
-void TMainForm::Copy1Click() {}
+void TMainForm::Copy1Click() {
+    MyText->copy();
+}
 
-void TMainForm::Paste1Click() {}
+void TMainForm::Paste1Click() {
+    MyText->paste();
+}
 
-void TMainForm::Selectall1Click() {}
+void TMainForm::Selectall1Click() {
+    MyText->selectAll();
+}
 
-void TMainForm::Clearall1Click() {}
+void TMainForm::Clearall1Click() {
+    MyText->Clear();
+}
 
-void TMainForm::Exit1Click() {}
+void TMainForm::Exit1Click() {
+    close();
+}
 
-void TMainForm::Customer1Click() {}
+void TMainForm::Customer1Click() {
+    PlaySound(QStringLiteral("paper.wav"), false);
+}
 
-void TMainForm::index1Click() {}
+void TMainForm::index1Click() {
+    platform::showHelpContents();
+}
 
-void TMainForm::About1Click() {}
+void TMainForm::About1Click() {
+    InfoForm->PageControl1->setCurrentWidget(InfoForm->AboutTabSheet);
+    platform::modal().showModal(*InfoForm);
+}
 
-void TMainForm::Chooseadateformat1Click() {}
+void TMainForm::Chooseadateformat1Click() {
+    platform::modal().showModal(*FormatForm);
+}
 
 void TMainForm::SaveButtonClick() {}
 
@@ -208,7 +251,9 @@ void TMainForm::Print1Click() {
     platform::modal().showModal(*PrintingForm);
 }
 
-void TMainForm::Openanothersession1Click() {}
+void TMainForm::Openanothersession1Click() {
+    platform::modal().showModal(*KeyForm);
+}
 
 void TMainForm::ClosemysessionClick() {
     if (platform::modal().messageBox(QStringLiteral("Are you sure you want to close your session ?"),
