@@ -218,6 +218,10 @@ struct PrivacyCase {
     QColor colorAfter;
 };
 
+void PrintTo(const PrivacyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PrivacyRestoreTest : public PreferencesTest, public ::testing::WithParamInterface<PrivacyCase> {};
 
 // Saved unchecked with a red font: the box's handler runs only when the restore changes its state.
@@ -333,6 +337,10 @@ struct BadValueCase {
     std::function<void(platform::Registry&)> writeBad;
     QString error;
 };
+
+void PrintTo(const BadValueCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BadValueTest : public PreferencesTest, public ::testing::WithParamInterface<BadValueCase> {};
 

@@ -102,6 +102,10 @@ struct EndingCase {
     QString linesAfter;
 };
 
+void PrintTo(const EndingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SessionEndingTest : public SessionEndTest, public ::testing::WithParamInterface<EndingCase> {};
 
 TEST_P(SessionEndingTest, BringsTheMainWindowBackToNoSessionButKeepsTheDesktop) {
@@ -277,6 +281,10 @@ struct RefusalCase {
     bool removeRecordFirst;
     bool notFound;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DeletionRefusedTest : public SessionEndTest, public ::testing::WithParamInterface<RefusalCase> {};
 

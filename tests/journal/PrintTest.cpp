@@ -93,6 +93,10 @@ struct AdditionCase {
     QStringList linesAfter;
 };
 
+void PrintTo(const AdditionCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PrintAdditionsTest : public PrintTest, public ::testing::WithParamInterface<AdditionCase> {};
 
 // The calendar shows another day: the date line is today's, in the start-up format.
@@ -260,6 +264,10 @@ struct PrinterFailureCase {
     std::function<void(const QString& folder)> setUp;
     QString error;
 };
+
+void PrintTo(const PrinterFailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PrinterFailureTest : public PrintTest, public ::testing::WithParamInterface<PrinterFailureCase> {};
 
