@@ -1,5 +1,8 @@
 #include "journal/MainUnit.hpp"
+#include "journal/FileSelectionUnit.hpp"
+#include "journal/FormatUnit.hpp"
 #include "journal/IntroUnit.hpp"
+#include "journal/PageSave.hpp"
 #include "platform/Application.hpp"
 #include "platform/DateTime.hpp"
 #include "platform/Fonts.hpp"
@@ -126,7 +129,9 @@ void TMainForm::ShowIntroFormTimerTimer() {
     platform::modal().showModal(*IntroForm);
 }
 
-void TMainForm::TimeTimerTimer() { TheTime->setText(platform::TimeToStr(platform::Clock::time())); }
+void TMainForm::TimeTimerTimer() {
+    TheTime->setText(platform::TimeToStr(platform::Clock::time()));
+}
 
 void TMainForm::MyTextChange() {
     SaveButton->setEnabled(true);
@@ -160,9 +165,13 @@ void TMainForm::About1Click() {}
 
 void TMainForm::Chooseadateformat1Click() {}
 
-void TMainForm::SaveButtonClick() {}
+void TMainForm::SaveButtonClick() {
+    PageSave(*this, *FormatForm).run();
+}
 
-void TMainForm::View1Click() {}
+void TMainForm::View1Click() {
+    platform::modal().showModal(*FileSelectionForm);
+}
 
 void TMainForm::Print1Click() {}
 
