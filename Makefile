@@ -30,6 +30,7 @@ bench: configure
 	@scripts/run-benchmarks $(BUILD)
 
 fuzz: deps
+	@scripts/install-fuzz-deps
 	@cmake -S . -B fuzz-build -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DHARBELIND_FUZZ=ON -DHARBELIND_TESTS=OFF >/dev/null
 	@cmake --build fuzz-build -j $(JOBS) --target fuzzers
 

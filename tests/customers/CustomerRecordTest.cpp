@@ -1,0 +1,299 @@
+#include "customers/CustomerRecord.hpp"
+#include "cipher/Cipher.hpp"
+#include "platform/Error.hpp"
+#include "platform/PasswordHash.hpp"
+#include "platform/Registry.hpp"
+#include "support/QtPrinting.hpp"
+#include "support/TemporaryConfigHome.hpp"
+#include <QMap>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using platform::PruneOutcome;
+using platform::Registry;
+
+const QString Customers = QStringLiteral("\\Software\\Ostvald\\Harbelind\\Customers");
+
+QString enciphered(const QString& text) {
+    return QString::fromStdU32String(cipher::EncodeWithPhrase<char32_t>(text.toStdU32String()));
+}
+
+QString errorOf(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const platform::Error& e) {
+        return e.text();
+    }
+    return QStringLiteral("no error");
+}
+
+// A text of `length` characters with `at` placed at phrase position `position`.
+QString idWith(int length, int position, QChar at) {
+    QString id(length, u'q');
+    id[position] = at;
+    return id;
+}
+
+int firstBlankOfPhrase() {
+    return static_cast<int>(cipher::KeyPhrase.find(' '));
+}
+
+class CustomerRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::setFastHashingForTests(true); }
+    void TearDown() override { platform::setFastHashingForTests(false); }
+
+    void createCustomer(const QString& id, const QString& password) {
+        Registry registry;
+        ASSERT_FALSE(registry.KeyExists(CustomerKeyPath(id))) << id.toStdString();
+        ASSERT_TRUE(registry.OpenKey(CustomerKeyPath(id), true));
+        WriteCustomerPassword(registry, password);
+    }
+
+    TemporaryConfigHome home;
+};
+
+TEST_F(CustomerRecordTest, KeyPathIsTheWholeIdEnciphered) {
+    EXPECT_EQ(CustomersKeyPath(), Customers);
+    for (const char* id : {"abc", "Jean-Luc Dupont 42", "!?#*+ é", "ab\\cd", "x\\y\\z", ""}) {
+        const QString customerId = QString::fromUtf8(id);
+        const QString path = CustomerKeyPath(customerId);
+        ASSERT_TRUE(path.startsWith(Customers + u'\\')) << id;
+        const QString name = path.mid(Customers.size() + 1);
+        EXPECT_EQ(name.size(), customerId.size()) << id;
+        EXPECT_EQ(name, enciphered(customerId)) << id;
+        for (qsizetype i = 0; i < customerId.size(); ++i) {
+            if (!customerId.at(i).isLetterOrNumber() || customerId.at(i).unicode() > 127) {
+                EXPECT_EQ(name.at(i), customerId.at(i)) << id << " at " << i;
+            }
+        }
+    }
+    // The phrase position runs on across a backslash; the levels are not enciphered one by one.
+    EXPECT_NE(CustomerKeyPath(QStringLiteral("ab\\cd")),
+              Customers + u'\\' + enciphered(QStringLiteral("ab")) + u'\\' + enciphered(QStringLiteral("cd")));
+}
+
+TEST_F(CustomerRecordTest, NewCustomerIsFoundByAnotherRegistryAndOnlyItsPasswordFits) {
+    Registry earlier; // as a handler of a second running copy, opened before the customer exists
+    const QString password = QStringLiteral("Opal 7 seas");
+    createCustomer(QStringLiteral("Alice"), password);
+
+    EXPECT_TRUE(earlier.KeyExists(Customers));
+    EXPECT_TRUE(earlier.KeyExists(CustomerKeyPath(QStringLiteral("Alice"))));
+    ASSERT_TRUE(earlier.OpenKey(CustomerKeyPath(QStringLiteral("Alice")), false));
+    const QString stored = earlier.ReadString(QStringLiteral("Pw"));
+    EXPECT_FALSE(stored.contains(password));
+    EXPECT_FALSE(stored.contains(enciphered(password)));
+    EXPECT_EQ(earlier.GetValueNames(), QStringList{QStringLiteral("Pw")});
+
+    // At a blank of the phrase "A" and "!" encipher alike; the hash tells them apart, as it should.
+    const int blank = firstBlankOfPhrase();
+    const QString capital = idWith(blank + 1, blank, u'A');
+    const QString punctuation = idWith(blank + 1, blank, u'!');
+    ASSERT_EQ(enciphered(capital), enciphered(punctuation));
+
+    struct Case {
+        QString typed;
+        bool fits;
+    };
+    const Case cases[] = {
+        {password, true},
+        {QStringLiteral("opal 7 seas"), false},
+        {QStringLiteral("OPAL 7 SEAS"), false},
+        {QStringLiteral("Opal 7 seas "), false},
+        {QStringLiteral("Opal"), false},
+        {QString(), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PasswordFits(earlier, c.typed), c.fits) << c.typed.toStdString();
+
+    createCustomer(QStringLiteral("Bert"), capital);
+    Registry registry;
+    ASSERT_TRUE(registry.OpenKey(CustomerKeyPath(QStringLiteral("Bert")), false));
+    EXPECT_TRUE(PasswordFits(registry, capital));
+    EXPECT_FALSE(PasswordFits(registry, punctuation));
+}
+
+TEST_F(CustomerRecordTest, RecordWithoutPasswordFitsNothing) {
+    {
+        Registry setup;
+        setup.OpenKey(CustomerKeyPath(QStringLiteral("Desktop only")), true);
+        setup.WriteString(QStringLiteral("F"), QStringLiteral("Arial"));
+        setup.OpenKey(CustomerKeyPath(QStringLiteral("Empty password")), true);
+        setup.WriteString(QStringLiteral("Pw"), QString());
+    }
+    for (const char* id : {"Desktop only", "Empty password", "Nobody"}) {
+        Registry registry;
+        registry.OpenKey(CustomerKeyPath(QString::fromUtf8(id)), false);
+        for (const char* typed : {"", "x", "Arial"})
+            EXPECT_FALSE(PasswordFits(registry, QString::fromUtf8(typed))) << id << " / " << typed;
+    }
+}
+
+TEST_F(CustomerRecordTest, StoreErrorsNameOnlyThePasswordValue) {
+    const QString password = QStringLiteral("Hidden 123");
+    {
+        Registry setup;
+        setup.OpenKey(CustomerKeyPath(QStringLiteral("Integer")), true);
+        setup.WriteInteger(QStringLiteral("Pw"), 7);
+        setup.OpenKey(CustomerKeyPath(QStringLiteral("Binary")), true);
+        setup.WriteBinaryData(QStringLiteral("Pw"), password.toUtf8());
+    }
+    for (const char* id : {"Integer", "Binary"}) {
+        Registry registry;
+        ASSERT_TRUE(registry.OpenKey(CustomerKeyPath(QString::fromUtf8(id)), false));
+        EXPECT_EQ(errorOf([&] { PasswordFits(registry, password); }), QStringLiteral("Invalid data type for 'Pw'"))
+            << id;
+    }
+    Registry registry;
+    registry.OpenKey(CustomerKeyPath(QStringLiteral("Nobody")), false);
+    EXPECT_EQ(errorOf([&] { WriteCustomerPassword(registry, password); }),
+              QStringLiteral("Failed to set data for 'Pw'"));
+}
+
+TEST_F(CustomerRecordTest, IdsWithTheSameKeyNameReachOneRecord) {
+    const int blank = firstBlankOfPhrase();
+    // Small and capital letters at the phrase's letter positions (and blanks elsewhere).
+    QString small;
+    for (int i = 0; i < 12; ++i)
+        small += cipher::KeyPhrase[static_cast<std::size_t>(i)] == ' ' ? QChar(u' ') : QChar(u'a' + i);
+    struct Case {
+        QString created;
+        QString other;
+        bool same;
+    };
+    const Case cases[] = {
+        {small, small.toUpper(), true},
+        {idWith(blank + 3, blank, u'A'), idWith(blank + 3, blank, u'!'), true},
+        {idWith(blank + 3, blank, u'Z'), idWith(blank + 3, blank, u':'), true},
+        {idWith(blank + 3, blank, u'a'), idWith(blank + 3, blank, u'A'), false},
+        {idWith(blank + 3, 0, u'a'), idWith(blank + 3, 0, u'b'), false},
+    };
+    for (const Case& c : cases) {
+        createCustomer(c.created, QStringLiteral("pw of ") + c.created);
+        Registry registry;
+        EXPECT_EQ(registry.KeyExists(CustomerKeyPath(c.other)), c.same) << c.other.toStdString();
+        if (c.same) {
+            ASSERT_TRUE(registry.OpenKey(CustomerKeyPath(c.other), false));
+            EXPECT_TRUE(PasswordFits(registry, QStringLiteral("pw of ") + c.created));
+        }
+        ASSERT_TRUE(registry.DeleteKey(CustomerKeyPath(c.created)));
+    }
+}
+
+TEST_F(CustomerRecordTest, BackslashIdCreatesItsRecordBelowTheIntermediateKey) {
+    createCustomer(QStringLiteral("abc\\def"), QStringLiteral("pw"));
+    Registry registry;
+    ASSERT_TRUE(registry.OpenKey(Customers, false));
+    EXPECT_EQ(registry.GetKeyNames(), QStringList{enciphered(QStringLiteral("abc"))});
+    // The intermediate key is where customer "abc" would have its record.
+    ASSERT_TRUE(registry.OpenKey(CustomerKeyPath(QStringLiteral("abc")), false));
+    EXPECT_TRUE(registry.GetValueNames().isEmpty());
+    EXPECT_EQ(registry.GetKeyNames(), QStringList{enciphered(QStringLiteral("abc\\def")).mid(4)});
+    ASSERT_TRUE(registry.OpenKey(CustomerKeyPath(QStringLiteral("abc\\def")), false));
+    EXPECT_TRUE(PasswordFits(registry, QStringLiteral("pw")));
+}
+
+// Every key below the customers' key, by its path from there, with its value names.
+void collectKeys(Registry& registry, const QString& path, const QString& relative, QMap<QString, QString>& keys) {
+    ASSERT_TRUE(registry.OpenKey(path, false));
+    if (!relative.isEmpty())
+        keys[relative] = registry.GetValueNames().join(u',');
+    for (const QString& name : registry.GetKeyNames()) {
+        collectKeys(registry, path + u'\\' + name, relative.isEmpty() ? name : relative + u'\\' + name, keys);
+        registry.OpenKey(path, false);
+    }
+}
+
+TEST_F(CustomerRecordTest, DeletingARecordKeepsTheRecordsBelowIt) {
+    enum class Holds { Password, Desktop, Nothing };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<QString, Holds>> customers;
+        QString deleted;
+        PruneOutcome outcome;
+        std::vector<std::pair<QString, QString>> remaining; // ID, value names
+    };
+    const QString abc = QStringLiteral("abc");
+    const QString def = QStringLiteral("abc\\def");
+    const Case cases[] = {
+        {"lone record", {{abc, Holds::Password}}, abc, PruneOutcome::KeyRemoved, {}},
+        {"record above another",
+         {{abc, Holds::Password}, {def, Holds::Password}},
+         abc,
+         PruneOutcome::KeyKept,
+         {{abc, ""}, {def, "Pw"}}},
+        {"record below another",
+         {{abc, Holds::Password}, {def, Holds::Password}},
+         def,
+         PruneOutcome::KeyRemoved,
+         {{abc, "Pw"}}},
+        {"record below an intermediate key", {{def, Holds::Password}}, def, PruneOutcome::KeyRemoved, {}},
+        {"record two levels above another",
+         {{abc, Holds::Password}, {"abc\\x\\y", Holds::Password}},
+         abc,
+         PruneOutcome::KeyKept,
+         {{abc, ""}, {"abc\\x", ""}, {"abc\\x\\y", "Pw"}}},
+        {"empty keys below are no records",
+         {{abc, Holds::Password}, {"abc\\ghost\\er", Holds::Nothing}},
+         abc,
+         PruneOutcome::KeyRemoved,
+         {}},
+        {"a saved desktop without password is a record",
+         {{abc, Holds::Password}, {def, Holds::Desktop}},
+         abc,
+         PruneOutcome::KeyKept,
+         {{abc, ""}, {def, "F,Fs"}}},
+        {"emptied intermediate goes, one with another record stays",
+         {{"abc\\def\\ghi", Holds::Password}, {"abc\\xyz", Holds::Password}},
+         "abc\\def\\ghi",
+         PruneOutcome::KeyRemoved,
+         {{abc, ""}, {"abc\\xyz", "Pw"}}},
+        {"missing record",
+         {{QStringLiteral("bob"), Holds::Password}},
+         abc,
+         PruneOutcome::KeyMissing,
+         {{QStringLiteral("bob"), "Pw"}}},
+    };
+    for (const Case& c : cases) {
+        {
+            Registry setup;
+            for (const auto& [id, holds] : c.customers) {
+                ASSERT_TRUE(setup.OpenKey(CustomerKeyPath(id), true));
+                if (holds == Holds::Password)
+                    WriteCustomerPassword(setup, QStringLiteral("pw of ") + id);
+                if (holds == Holds::Desktop) {
+                    setup.WriteString(QStringLiteral("F"), QStringLiteral("Arial"));
+                    setup.WriteInteger(QStringLiteral("Fs"), 10);
+                }
+            }
+        }
+        Registry registry;
+        EXPECT_EQ(DeleteCustomerRecord(registry, CustomerKeyPath(c.deleted)), c.outcome) << c.name;
+
+        QMap<QString, QString> expected;
+        for (const auto& [id, values] : c.remaining)
+            expected[enciphered(id)] = values;
+        QMap<QString, QString> keys;
+        collectKeys(registry, Customers, QString(), keys);
+        EXPECT_EQ(keys, expected) << c.name;
+        for (const auto& [id, values] : c.remaining) {
+            if (values == QStringLiteral("Pw")) {
+                registry.OpenKey(CustomerKeyPath(id), false);
+                EXPECT_TRUE(PasswordFits(registry, QStringLiteral("pw of ") + id))
+                    << c.name << ": " << id.toStdString();
+            }
+        }
+        // The customers' key stays, also when no customer is left.
+        EXPECT_TRUE(registry.KeyExists(Customers)) << c.name;
+
+        ASSERT_TRUE(registry.OpenKey(Customers, false));
+        const QStringList left = registry.GetKeyNames();
+        for (const QString& name : left)
+            registry.DeleteKey(Customers + u'\\' + name);
+    }
+}
+
+} // namespace
