@@ -7,12 +7,9 @@ QString FileDateFormat;
 TFormatForm* FormatForm = nullptr;
 
 QString BuildDateFormat(int dayIndex, int monthIndex, int yearIndex, int orderIndex) {
-    const QString day = dayIndex == 1   ? QStringLiteral("ddd")
-                        : dayIndex == 2 ? QStringLiteral("dddd")
-                                        : QStringLiteral("dd");
-    const QString month = monthIndex == 1   ? QStringLiteral("mmm")
-                          : monthIndex == 2 ? QStringLiteral("mmmm")
-                                            : QStringLiteral("mm");
+    const QString day = dayIndex == 1 ? QStringLiteral("ddd") : dayIndex == 2 ? QStringLiteral("dddd") : QStringLiteral("dd");
+    const QString month =
+        monthIndex == 1 ? QStringLiteral("mmm") : monthIndex == 2 ? QStringLiteral("mmmm") : QStringLiteral("mm");
     const QString year = yearIndex == 0 ? QStringLiteral("yy") : QStringLiteral("yyyy");
     const QString slash = QStringLiteral("/");
     return orderIndex == 0 ? day + slash + month + slash + year : month + slash + day + slash + year;

@@ -16,7 +16,8 @@
 namespace {
 
 // Every window but the main one belongs to the main window, so all go when it goes.
-template <typename Form> void create(Form*& instance, QWidget* owner) {
+template <typename Form>
+void create(Form*& instance, QWidget* owner) {
     instance = new Form(owner);
 }
 
@@ -68,9 +69,7 @@ HarbelindProgram::~HarbelindProgram() {
     resetProgramState();
 }
 
-TMainForm& HarbelindProgram::mainForm() const {
-    return *main_;
-}
+TMainForm& HarbelindProgram::mainForm() const { return *main_; }
 
 int HarbelindProject(int argc, char* argv[]) {
     // Diaries stay out of core dumps.
