@@ -16,11 +16,12 @@ void PageSave::run() {
     if (CurrentPassword.isEmpty() && CurrentCustomer.isEmpty())
         return;
     main_.SaveButton->setEnabled(false);
-    fillPageBuffer();
+    useFileDateSettings();
+    const QString page = pageText();
 
     const QString statusBefore = main_.StatusBar->SimpleText();
     main_.StatusBar->setSimpleText(QStringLiteral("  Encoding... please wait..."));
-    const QStringList pageLines = encipherPageBuffer();
+    const QStringList pageLines = encipherIntoPageBuffer(page);
 
     const QString name = PageFileName(platform::DateToStr(main_.MonthCalendar->selectedDate()), CurrentCustomer);
     main_.StatusBar->setSimpleText(QStringLiteral("  Saving to file...") + name);
@@ -43,13 +44,19 @@ void PageSave::run() {
     main_.StatusBar->setSimpleText(statusBefore);
 }
 
-void PageSave::fillPageBuffer() {
-    main_.BeforeSave->setLines(main_.MyText->Lines());
-    useFileDateSettings();
-    if (main_.IncludeTimeCheckBox->isChecked())
-        main_.BeforeSave->InsertLine(0, platform::TimeToStr(platform::Clock::time()));
+// The page: date line, time line, then the writing area's lines as it shows them.
+QString PageSave::pageText() {
+    QStringList lines;
     if (main_.IncludeDateCheckBox->isChecked())
-        main_.BeforeSave->InsertLine(0, platform::DateToStr(main_.MonthCalendar->selectedDate()));
+        lines << platform::DateToStr(main_.MonthCalendar->selectedDate());
+    if (main_.IncludeTimeCheckBox->isChecked())
+        lines << platform::TimeToStr(platform::Clock::time());
+    lines << main_.MyText->Lines();
+    QString text;
+    // A forced line break (Shift+Enter) ends its line on screen; the page line ends with CR LF instead.
+    for (const QString& line : lines)
+        text += QString(line).remove(QChar::LineSeparator) + QStringLiteral("\r\n");
+    return text;
 }
 
 // Every save makes the file-name format, with blanks, the program-wide date format.
@@ -61,11 +68,11 @@ void PageSave::useFileDateSettings() {
 }
 
 // The whole text is enciphered in one piece, line breaks included, so the key positions of the viewer's
-// deciphering line up. Gives the enciphered lines.
-QStringList PageSave::encipherPageBuffer() {
+// deciphering line up. The page buffer holds the result until the save is done; gives its lines.
+QStringList PageSave::encipherIntoPageBuffer(const QString& page) {
     const platform::WaitCursor hourglass;
-    const std::u32string page = main_.BeforeSave->Text().toStdU32String();
-    const QString enciphered = QString::fromStdU32String(cipher::EncodeWithKey<char32_t>(page, SessionKey));
+    const QString enciphered =
+        QString::fromStdU32String(cipher::EncodeWithKey<char32_t>(page.toStdU32String(), SessionKey));
     main_.BeforeSave->setText(enciphered);
     QStringList lines = enciphered.split(QStringLiteral("\r\n"));
     // Every line, the last included, ends with a break.

@@ -14,9 +14,9 @@ public:
     void run();
 
 private:
-    void fillPageBuffer();
     void useFileDateSettings();
-    QStringList encipherPageBuffer();
+    QString pageText();
+    QStringList encipherIntoPageBuffer(const QString& page);
     bool mayWrite(const QString& path);
     void showOutcome(const QStringList& pageLines);
     void keepWrittenText();

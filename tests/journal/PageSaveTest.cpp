@@ -135,6 +135,7 @@ TEST_F(PageSaveTest, PageTextHoldsOnlyTheCheckedHeadLinesAndTheWrappedLines) {
         {false, true, QStringLiteral("Dear diary"), QStringLiteral("14:05:09\r\nDear diary\r\n")},
         {true, true, QString(), QStringLiteral("12 14 2002\r\n14:05:09\r\n")},
         {false, false, QStringLiteral("one\r\n\r\nthree"), QStringLiteral("one\r\n\r\nthree\r\n")},
+        {false, false, QStringLiteral("one\u2028two"), QStringLiteral("one\r\ntwo\r\n")},
     };
     FormatForm->OverWriteWarn->setChecked(false);
     for (const Case& c : cases) {
