@@ -1,6 +1,7 @@
 #include "customers/KeyUnit.hpp"
 #include "platform/Fonts.hpp"
 #include "platform/Handlers.hpp"
+#include "platform/Help.hpp"
 #include "platform/Windows.hpp"
 
 TKeyForm* KeyForm = nullptr;
@@ -12,6 +13,7 @@ TKeyForm::TKeyForm(QWidget* parent) : QDialog(parent) {
     UpDown1->setAssociate(MagicNComboBox);
     UpDown1->setRange(0, 999);
     platform::fixClientSize(this, QSize(301, 223));
+    platform::setHelpContext(this, 7);
     platform::bind(BitBtn1, &QPushButton::clicked, this, &TKeyForm::BitBtn1Click);
     platform::bind(BitBtn3, &QPushButton::clicked, this, &TKeyForm::BitBtn3Click);
     platform::bind(BitBtn2, &QPushButton::clicked, this, &TKeyForm::BitBtn2Click);

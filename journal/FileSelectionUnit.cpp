@@ -7,6 +7,7 @@
 #include "platform/Error.hpp"
 #include "platform/Fonts.hpp"
 #include "platform/Handlers.hpp"
+#include "platform/Help.hpp"
 #include "platform/ModalService.hpp"
 #include "platform/Pictures.hpp"
 #include "platform/Registry.hpp"
@@ -51,6 +52,7 @@ TFileSelectionForm::TFileSelectionForm(QWidget* parent) : QDialog(parent) {
     ViewButton->setAutoDefault(false);
     OpenDialog1.settings.title = QStringLiteral("Select the files to view....");
     platform::fixClientSize(this, QSize(246, 177));
+    platform::setHelpContext(this, 8);
     platform::bind(LabeledEdit1, &QLineEdit::textChanged, this, &TFileSelectionForm::LabeledEdit1Change);
     platform::bind(ViewButton, &QPushButton::clicked, this, &TFileSelectionForm::ViewButtonClick);
 }

@@ -1,15 +1,19 @@
 #include "journal/FormatUnit.hpp"
 #include "platform/Fonts.hpp"
 #include "platform/Handlers.hpp"
+#include "platform/Help.hpp"
 #include "platform/Windows.hpp"
 
 QString FileDateFormat;
 TFormatForm* FormatForm = nullptr;
 
 QString BuildDateFormat(int dayIndex, int monthIndex, int yearIndex, int orderIndex) {
-    const QString day = dayIndex == 1 ? QStringLiteral("ddd") : dayIndex == 2 ? QStringLiteral("dddd") : QStringLiteral("dd");
-    const QString month =
-        monthIndex == 1 ? QStringLiteral("mmm") : monthIndex == 2 ? QStringLiteral("mmmm") : QStringLiteral("mm");
+    const QString day = dayIndex == 1   ? QStringLiteral("ddd")
+                        : dayIndex == 2 ? QStringLiteral("dddd")
+                                        : QStringLiteral("dd");
+    const QString month = monthIndex == 1   ? QStringLiteral("mmm")
+                          : monthIndex == 2 ? QStringLiteral("mmmm")
+                                            : QStringLiteral("mm");
     const QString year = yearIndex == 0 ? QStringLiteral("yy") : QStringLiteral("yyyy");
     const QString slash = QStringLiteral("/");
     return orderIndex == 0 ? day + slash + month + slash + year : month + slash + day + slash + year;
@@ -31,6 +35,7 @@ TFormatForm::TFormatForm(QWidget* parent) : QDialog(parent) {
     DateRadioGroup->setItemIndex(1);
     BitBtn1->setFont(platform::makeFont(QStringLiteral("MS Sans Serif"), -16, true));
     platform::fixClientSize(this, QSize(475, 396));
+    platform::setHelpContext(this, 5);
     platform::bind(BitBtn1, &QPushButton::clicked, this, &TFormatForm::BitBtn1Click);
     platform::bind(ShowCalendarCheckBox, &QCheckBox::toggled, this, &TFormatForm::ShowCalendarCheckBoxClick);
     platform::bind(DriveComboBox1, &platform::DriveComboBox::Change, this, &TFormatForm::DriveComboBox1Change);

@@ -9,6 +9,8 @@
 #include "journal/PrintingUnit.hpp"
 #include "platform/Application.hpp"
 #include "platform/DateTime.hpp"
+#include "platform/Pictures.hpp"
+#include "platform/Help.hpp"
 #include <QApplication>
 #include <QDir>
 #include <sys/prctl.h>
@@ -16,8 +18,7 @@
 namespace {
 
 // Every window but the main one belongs to the main window, so all go when it goes.
-template <typename Form>
-void create(Form*& instance, QWidget* owner) {
+template <typename Form> void create(Form*& instance, QWidget* owner) {
     instance = new Form(owner);
 }
 
@@ -47,8 +48,9 @@ void resetProgramState() {
 
 } // namespace
 
-HarbelindProgram::HarbelindProgram() {
+HarbelindProgram::HarbelindProgram() : helpKey_(std::make_unique<platform::HelpKey>()) {
     resetProgramState();
+    QCoreApplication::instance()->installEventFilter(helpKey_.get());
     main_ = std::make_unique<TMainForm>();
     MainForm = main_.get();
     platform::Application::instance().setMainForm(MainForm);
@@ -69,7 +71,9 @@ HarbelindProgram::~HarbelindProgram() {
     resetProgramState();
 }
 
-TMainForm& HarbelindProgram::mainForm() const { return *main_; }
+TMainForm& HarbelindProgram::mainForm() const {
+    return *main_;
+}
 
 int HarbelindProject(int argc, char* argv[]) {
     // Diaries stay out of core dumps.
@@ -80,7 +84,7 @@ int HarbelindProject(int argc, char* argv[]) {
     application.installEventFilter(&settingsWatcher);
     auto& app = platform::Application::instance();
     app.setTitle(QStringLiteral("Harbelind 1.0"));
-    QApplication::setApplicationDisplayName(app.Title());
+    QApplication::setWindowIcon(platform::pictureIcon(QStringLiteral("app.svg")));
     app.setHelpFile(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("HARBELIND.html")));
     HarbelindProgram program;
     return QApplication::exec();

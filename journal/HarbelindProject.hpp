@@ -3,6 +3,10 @@
 
 class TMainForm;
 
+namespace platform {
+class HelpKey;
+}
+
 // The program: creates every window in its order and owns them until it ends. A test builds a fresh one.
 class HarbelindProgram {
 public:
@@ -14,6 +18,7 @@ public:
     TMainForm& mainForm() const;
 
 private:
+    std::unique_ptr<platform::HelpKey> helpKey_;
     std::unique_ptr<TMainForm> main_;
 };
 

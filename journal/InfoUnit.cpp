@@ -1,9 +1,28 @@
 #include "journal/InfoUnit.hpp"
+#include "platform/Fonts.hpp"
+#include "platform/Handlers.hpp"
+#include "platform/Help.hpp"
+#include "platform/Pictures.hpp"
 #include "platform/Windows.hpp"
 
 TInfoForm* InfoForm = nullptr;
 
+namespace {
+constexpr int AboutPictureIndex = 24;
+}
+
 TInfoForm::TInfoForm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Info..."));
+    setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFont(platform::makeFont(QStringLiteral("Arial"), -12));
+    PageControl1->setTabIcon(PageControl1->indexOf(AboutTabSheet), platform::menuImage(AboutPictureIndex));
+    Image1->setPixmap(platform::logoPixmap(Image1->size(), devicePixelRatioF()));
+    BitBtn3->setFont(platform::makeFont(QStringLiteral("Arial"), -15, true));
     platform::fixClientSize(this, QSize(434, 263));
+    platform::setHelpContext(this, 2);
+    platform::bind(BitBtn3, &QPushButton::clicked, this, &TInfoForm::BitBtn3Click);
+}
+
+void TInfoForm::BitBtn3Click() {
+    done(1);
 }

@@ -16,7 +16,7 @@ TIntroForm::TIntroForm(QWidget* parent)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFont(platform::makeFont(QStringLiteral("Arial"), -12));
     Label1->setFont(platform::makeFont(QStringLiteral("Arial"), -12, true));
-    logo->setPixmap(platform::logoPixmap());
+    logo->setPixmap(platform::logoPixmap(logo->size(), devicePixelRatioF()));
     platform::fixClientSize(this, QSize(480, 263));
     platform::bind(IntroTimer, &platform::Timer::OnTimer, this, &TIntroForm::IntroTimerTimer);
     platform::bind(WaitingTimer, &platform::Timer::OnTimer, this, &TIntroForm::WaitingTimerTimer);

@@ -1,14 +1,17 @@
 #include "journal/MainUnit.hpp"
 #include "journal/FileSelectionUnit.hpp"
 #include "journal/FormatUnit.hpp"
+#include "journal/InfoUnit.hpp"
 #include "journal/IntroUnit.hpp"
 #include "journal/PageSave.hpp"
 #include "platform/Application.hpp"
 #include "platform/DateTime.hpp"
 #include "platform/Fonts.hpp"
 #include "platform/Handlers.hpp"
+#include "platform/Help.hpp"
 #include "platform/MediaPlayer.hpp"
 #include "platform/ModalService.hpp"
+#include "platform/Pictures.hpp"
 #include "platform/SoundEffects.hpp"
 #include "platform/Timer.hpp"
 #include "platform/Windows.hpp"
@@ -29,7 +32,8 @@ void ClearSessionData() {
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent), ShowIntroFormTimer(new platform::Timer(500, true, this)),
-      TimeTimer(new platform::Timer(1000, true, this)), SoundPlayer(new platform::MediaPlayer(this)) {
+      TimeTimer(new platform::Timer(1000, true, this)), SoundPlayer(new platform::MediaPlayer(this)),
+      FontDialog({platform::makeFont(QStringLiteral("MS Sans Serif"), -11), QPalette().color(QPalette::WindowText)}) {
     setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -43,8 +47,38 @@ TMainForm::TMainForm(QWidget* parent)
     BeforeSave->setWordWrap(false);
     setContextMenuPolicy(Qt::NoContextMenu);
     platform::fixClientSize(this, QSize(612, MainMenu1->sizeHint().height() + 408));
+    platform::setHelpContext(this, 1);
     bindHandlers();
+    showPictures();
     FormCreate();
+}
+
+void TMainForm::showPictures() {
+    SaveButton->setIcon(platform::themedIcon(QStringLiteral("document-save"), QStringLiteral(":/pictures/save.svg")));
+    BitBtn1->setIcon(platform::themedIcon(QStringLiteral("go-jump-today"), QStringLiteral(":/pictures/today.svg")));
+    // The menu bar shows a picture instead of a caption, so only the items inside the menus get theirs.
+    const std::pair<QAction*, int> images[] = {
+        {Exit1, 2},
+        {Cut1, 10},
+        {Copy1, 9},
+        {Paste1, 8},
+        {Selectall1, 11},
+        {Clearall1, 12},
+        {Print1, 25},
+        {View1, 13},
+        {Preferences1->menuAction(), 0},
+        {Chooseafont1, 17},
+        {Chooseadateformat1, 20},
+        {Soundeffects1, 26},
+        {Savethecurrentdesktop1, 15},
+        {Deletemyself1, 12},
+        {Closemysession, 19},
+        {Openanothersession1, 18},
+        {index1, 7},
+        {About1, 24},
+    };
+    for (const auto& [action, index] : images)
+        action->setIcon(platform::menuImage(index));
 }
 
 TMainForm::~TMainForm() = default;
@@ -139,29 +173,64 @@ void TMainForm::MyTextChange() {
     Label2->setText(QStringLiteral("Characters: ") + QString::number(MyText->TextLength()));
 }
 
-void TMainForm::PrivacyCheckBoxClick() {}
+void TMainForm::PrivacyCheckBoxClick() {
+    const bool privacy = PrivacyCheckBox->isChecked();
+    MyText->setColor(privacy ? QColor(192, 192, 192) : QColor(255, 255, 255));
+    MyText->setFontColor(privacy ? QColor(128, 128, 128) : QColor(0, 0, 0));
+}
 
-void TMainForm::BitBtn1Click() {}
+void TMainForm::BitBtn1Click() {
+    const QDate today = platform::Clock::today();
+    MonthCalendar->setSelectedDate(today);
+    MonthCalendar->setCurrentPage(today.year(), today.month());
+}
 
-void TMainForm::Chooseafont1Click() {}
+void TMainForm::Chooseafont1Click() {
+    if (!FontDialog.Execute(this))
+        return;
+    // The chosen font as a whole: no part of it falls back to the main window's bold font.
+    QFont font = FontDialog.Font().font;
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    MyText->setFont(font);
+    MyText->setFontColor(FontDialog.Font().color);
+}
 
-void TMainForm::Cut1Click() {}
+void TMainForm::Cut1Click() {
+    MyText->cut();
+}
 
-void TMainForm::Copy1Click() {}
+void TMainForm::Copy1Click() {
+    MyText->copy();
+}
 
-void TMainForm::Paste1Click() {}
+void TMainForm::Paste1Click() {
+    MyText->paste();
+}
 
-void TMainForm::Selectall1Click() {}
+void TMainForm::Selectall1Click() {
+    MyText->selectAll();
+}
 
-void TMainForm::Clearall1Click() {}
+void TMainForm::Clearall1Click() {
+    MyText->Clear();
+}
 
-void TMainForm::Exit1Click() {}
+void TMainForm::Exit1Click() {
+    close();
+}
 
-void TMainForm::Customer1Click() {}
+void TMainForm::Customer1Click() {
+    PlaySound(QStringLiteral("paper.wav"), false);
+}
 
-void TMainForm::index1Click() {}
+void TMainForm::index1Click() {
+    platform::showHelpContents();
+}
 
-void TMainForm::About1Click() {}
+void TMainForm::About1Click() {
+    InfoForm->PageControl1->setCurrentWidget(InfoForm->AboutTabSheet);
+    platform::modal().showModal(*InfoForm);
+}
 
 void TMainForm::Chooseadateformat1Click() {}
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/FontDialog.hpp"
 #include "ui_MainUnit.h"
 #include <QMainWindow>
 #include <string>
@@ -26,6 +27,8 @@ public:
     platform::Timer* ShowIntroFormTimer;
     platform::Timer* TimeTimer;
     platform::MediaPlayer* SoundPlayer;
+    // The writing area's font dialog, with a font of its own.
+    platform::FontDialog FontDialog;
 
     // The sound rule for one of the program's sound files.
     void PlaySound(const QString& fileName, bool waitForEnd);
@@ -67,6 +70,7 @@ protected:
 
 private:
     void bindHandlers();
+    void showPictures();
 };
 
 extern TMainForm* MainForm;

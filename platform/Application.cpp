@@ -1,4 +1,5 @@
 #include "platform/Application.hpp"
+#include "platform/HelpViewer.hpp"
 #include <QCoreApplication>
 
 namespace platform {
@@ -12,7 +13,18 @@ QString Application::ExeName() const {
     return exeName_.isEmpty() ? QCoreApplication::applicationFilePath() : exeName_;
 }
 
+HelpViewer& Application::helpViewer() {
+    if (!helpViewer_)
+        helpViewer_ = new HelpViewer(mainForm_);
+    return *helpViewer_;
+}
+
+HelpViewer* Application::existingHelpViewer() const {
+    return helpViewer_;
+}
+
 void Application::reset() {
+    delete helpViewer_.data();
     *this = Application();
 }
 

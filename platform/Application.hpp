@@ -1,9 +1,12 @@
 #pragma once
+#include <QPointer>
 #include <QString>
 
 class QWidget;
 
 namespace platform {
+
+class HelpViewer;
 
 // What the program tells its application object: title, help file, main form and the program file.
 class Application {
@@ -26,6 +29,10 @@ public:
     bool ShowMainForm() const { return showMainForm_; }
     void setShowMainForm(bool show) { showMainForm_ = show; }
 
+    // The help window, created on first use; it belongs to the main form and goes with it.
+    HelpViewer& helpViewer();
+    HelpViewer* existingHelpViewer() const;
+
     // Back to the state of a program that has not started yet.
     void reset();
 
@@ -35,6 +42,7 @@ private:
     QString exeName_;
     QWidget* mainForm_ = nullptr;
     bool showMainForm_ = true;
+    QPointer<HelpViewer> helpViewer_;
 };
 
 } // namespace platform

@@ -1,9 +1,9 @@
 #include "platform/ModalService.hpp"
 #include "platform/Application.hpp"
+#include "platform/FontColorDialog.hpp"
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -86,12 +86,10 @@ public:
     }
 
     bool chooseFont(QWidget* parent, const FontChoice& current, FontChoice& chosen) override {
-        bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, current.font, parent);
-        if (!ok)
+        FontColorDialog dialog(current, parent);
+        if (dialog.exec() != QDialog::Accepted)
             return false;
-        chosen.font = font;
-        chosen.color = current.color;
+        chosen = dialog.choice();
         return true;
     }
 };

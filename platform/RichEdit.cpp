@@ -1,9 +1,11 @@
 #include "platform/RichEdit.hpp"
+#include "platform/BlockTally.hpp"
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextLayout>
 
 namespace platform {
@@ -16,21 +18,55 @@ QString toDocumentText(const QString& text) {
     return plain;
 }
 
+int laidOutLines(const QTextBlock& block) {
+    return qMax(1, block.layout()->lineCount());
+}
+
+// How much longer a paragraph is in Text() than in the document: a line break within the paragraph is
+// written as CR LF, and a character beyond the basic plane takes two code units but is one character.
+int plainTextExcess(const QTextBlock& block) {
+    const QString text = block.text();
+    int excess = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QChar::LineSeparator)
+            ++excess;
+        else if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            --excess;
+    }
+    return excess;
+}
+
 } // namespace
 
-RichEdit::RichEdit(QWidget* parent) : QTextEdit(parent) {
+RichEdit::RichEdit(QWidget* parent)
+    : QTextEdit(parent), lineTally_(new BlockTally(document(), laidOutLines)),
+      plainTextTally_(new BlockTally(document(), plainTextExcess)) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QTextEdit::FixedPixelWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Qt lays a replaced or restyled document out in steps; an edit made before the last step leaves the
+    // paragraphs after it without lines (not drawn, not counted). So no change leaves steps pending.
+    connect(this, &QTextEdit::textChanged, this, &RichEdit::finishLayout);
     connect(this, &QTextEdit::textChanged, this, &RichEdit::Changed);
     updateWrapWidth();
+}
+
+void RichEdit::finishLayout() {
+    document()->documentLayout()->documentSize();
+}
+
+void RichEdit::changeEvent(QEvent* event) {
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        finishLayout();
 }
 
 void RichEdit::setWordWrap(bool wrap) {
     wordWrap_ = wrap;
     setLineWrapMode(wrap ? QTextEdit::FixedPixelWidth : QTextEdit::NoWrap);
     updateWrapWidth();
+    finishLayout();
 }
 
 // Wrapping follows the control's own width whether or not it was ever shown, so the lines it reports
@@ -40,8 +76,10 @@ void RichEdit::updateWrapWidth() {
         return;
     const int scrollBar = verticalScrollBar()->sizeHint().width();
     const int width = qMax(1, this->width() - 2 * frameWidth() - scrollBar);
-    if (lineWrapColumnOrWidth() != width)
+    if (lineWrapColumnOrWidth() != width) {
         setLineWrapColumnOrWidth(width);
+        finishLayout();
+    }
 }
 
 void RichEdit::resizeEvent(QResizeEvent* event) {
@@ -51,7 +89,7 @@ void RichEdit::resizeEvent(QResizeEvent* event) {
 
 void RichEdit::ensureLaidOut() {
     updateWrapWidth();
-    document()->documentLayout()->documentSize();
+    finishLayout();
 }
 
 QStringList RichEdit::Lines() {
@@ -75,17 +113,23 @@ QStringList RichEdit::Lines() {
     return lines;
 }
 
+RichEdit::LayoutKey RichEdit::currentLayoutKey() const {
+    return {document()->textWidth(), document()->documentMargin(), document()->defaultFont(),
+            static_cast<int>(document()->defaultTextOption().wrapMode())};
+}
+
 int RichEdit::LineCount() {
     ensureLaidOut();
-    int count = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout* layout = block.layout();
-        count += layout ? qMax(1, layout->lineCount()) : 1;
+    const LayoutKey layout = currentLayoutKey();
+    // Tables lay out their cells together, so an edit in one cell can rewrap another.
+    if (!(layout == countedLayout_) || !document()->rootFrame()->childFrames().isEmpty()) {
+        countedLayout_ = layout;
+        lineTally_->recountAll();
     }
-    const QTextBlock last = document()->lastBlock();
-    if (last.length() <= 1)
+    qsizetype count = lineTally_->total();
+    if (document()->lastBlock().length() <= 1)
         --count;
-    return count;
+    return static_cast<int>(count);
 }
 
 QString RichEdit::Text() const {
@@ -96,10 +140,12 @@ QString RichEdit::Text() const {
 
 qsizetype RichEdit::TextLength() const {
     // Every block holds one separator; the last one is not part of the text, the others count as CR LF.
-    return document()->characterCount() - 1 + document()->blockCount() - 1;
+    return document()->characterCount() - 1 + document()->blockCount() - 1 + plainTextTally_->total();
 }
 
-void RichEdit::setText(const QString& text) { setPlainText(toDocumentText(text)); }
+void RichEdit::setText(const QString& text) {
+    setPlainText(toDocumentText(text));
+}
 
 void RichEdit::setLines(const QStringList& lines) {
     QString text;
@@ -134,7 +180,9 @@ void RichEdit::Clear() {
     clear();
 }
 
-QColor RichEdit::FontColor() const { return palette().color(QPalette::Text); }
+QColor RichEdit::FontColor() const {
+    return palette().color(QPalette::Text);
+}
 
 void RichEdit::setFontColor(const QColor& color) {
     QPalette p = palette();
@@ -143,7 +191,9 @@ void RichEdit::setFontColor(const QColor& color) {
     setPalette(p);
 }
 
-QColor RichEdit::Color() const { return palette().color(QPalette::Base); }
+QColor RichEdit::Color() const {
+    return palette().color(QPalette::Base);
+}
 
 void RichEdit::setColor(const QColor& color) {
     QPalette p = palette();

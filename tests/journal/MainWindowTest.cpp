@@ -1,6 +1,7 @@
 #include "ProgramFixture.hpp"
 #include "journal/MainUnit.hpp"
 #include "platform/DateTime.hpp"
+#include "platform/Timer.hpp"
 #include <QAction>
 #include <QApplication>
 #include <QMenu>

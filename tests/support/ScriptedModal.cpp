@@ -59,6 +59,7 @@ QStringList ScriptedModal::openFiles(QWidget*, const platform::OpenFileRequest& 
 
 bool ScriptedModal::chooseFont(QWidget*, const platform::FontChoice& current, platform::FontChoice& chosen) {
     shown.push_back({QStringLiteral("font"), current.font.family(), {}, 0, false});
+    fontRequests.push_back(current);
     if (fontAnswers.empty() || !fontAnswers.front()) {
         if (!fontAnswers.empty())
             fontAnswers.pop_front();

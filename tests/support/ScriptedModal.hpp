@@ -26,6 +26,7 @@ public:
     std::deque<QStringList> openAnswers;
     std::deque<std::optional<platform::FontChoice>> fontAnswers;
     std::vector<platform::OpenFileRequest> openRequests;
+    std::vector<platform::FontChoice> fontRequests; // the font each font dialog opened on
 
     // The next showing of a window of this class runs `script` while the window is shown.
     void onModal(const QString& className, std::function<void(QDialog&)> script);
