@@ -1,10 +1,29 @@
 #include "customers/KeyUnit.hpp"
+#include "cipher/Cipher.hpp"
+#include "customers/CustomerRecord.hpp"
+#include "customers/Preferences.hpp"
+#include "journal/FormatUnit.hpp"
+#include "journal/MainUnit.hpp"
+#include "platform/DateTime.hpp"
 #include "platform/Fonts.hpp"
 #include "platform/Handlers.hpp"
 #include "platform/Help.hpp"
+#include "platform/ModalService.hpp"
+#include "platform/Pictures.hpp"
+#include "platform/Registry.hpp"
 #include "platform/Windows.hpp"
+#include <QShowEvent>
 
 TKeyForm* KeyForm = nullptr;
+
+namespace {
+
+// Characters as the customer sees them, not UTF-16 units.
+qsizetype characterCount(const QString& text) {
+    return static_cast<qsizetype>(text.toStdU32String().size());
+}
+
+} // namespace
 
 TKeyForm::TKeyForm(QWidget* parent) : QDialog(parent) {
     setupUi(this);
@@ -12,6 +31,14 @@ TKeyForm::TKeyForm(QWidget* parent) : QDialog(parent) {
     setFont(platform::makeFont(QStringLiteral("Arial"), -13, true));
     UpDown1->setAssociate(MagicNComboBox);
     UpDown1->setRange(0, 999);
+    UpDown1->setPosition(0);
+    const std::pair<QPushButton*, const char*> glyphs[] = {
+        {BitBtn1, "enter.svg"}, {BitBtn3, "clear.svg"}, {BitBtn2, "abort.svg"}};
+    for (const auto& [button, picture] : glyphs) {
+        button->setIcon(platform::pictureIcon(QString::fromLatin1(picture)));
+        // No default button: Enter presses nothing.
+        button->setAutoDefault(false);
+    }
     platform::fixClientSize(this, QSize(301, 223));
     platform::setHelpContext(this, 7);
     platform::bind(BitBtn1, &QPushButton::clicked, this, &TKeyForm::BitBtn1Click);
@@ -22,15 +49,101 @@ TKeyForm::TKeyForm(QWidget* parent) : QDialog(parent) {
 
 void TKeyForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    platform::runHandler([this] { FormShow(); });
+    // The window system's own show events (a restore) are no new showing.
+    if (!event->spontaneous())
+        platform::runHandler([this] { FormShow(); });
 }
 
-void TKeyForm::BitBtn1Click() {}
+void TKeyForm::reject() {}
 
-void TKeyForm::BitBtn3Click() {}
+void TKeyForm::done(int result) {
+    LabeledEdit2->clear();
+    QDialog::done(result);
+}
 
-void TKeyForm::FormShow() {}
+void TKeyForm::resetFields() {
+    LabeledEdit1->clear();
+    LabeledEdit2->clear();
+    MagicNComboBox->setText(QStringLiteral("0"));
+}
 
-void TKeyForm::HidePasswordClick() {}
+void TKeyForm::FormShow() {
+    resetFields();
+    HidePassword->setChecked(true);
+    LabeledEdit1->setFocus();
+}
 
-void TKeyForm::BitBtn2Click() {}
+void TKeyForm::HidePasswordClick() {
+    LabeledEdit2->setEchoMode(HidePassword->isChecked() ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void TKeyForm::BitBtn3Click() {
+    resetFields();
+}
+
+void TKeyForm::BitBtn2Click() {
+    resetFields();
+    done(1);
+}
+
+void TKeyForm::BitBtn1Click() {
+    const QString customerId = LabeledEdit1->text();
+    const QString password = LabeledEdit2->text();
+    bool inputFits = true;
+    if (characterCount(customerId) < 3) {
+        platform::modal().showMessage(
+            QStringLiteral("Please, be sure that there is at least three characters in your CUSTOMER ID."));
+        inputFits = false;
+    }
+    if (password.isEmpty()) {
+        platform::modal().showMessage(
+            QStringLiteral("Please, be sure that there is at least one character in your PASSWORD."));
+        inputFits = false;
+    }
+    if (inputFits && admitCustomer(customerId, password)) {
+        // A Magic N° that is no number ends the handler here, with the dialog open and the session untouched.
+        const int magicNumber = platform::StrToInt(MagicNComboBox->text());
+        openSession(customerId, password, magicNumber);
+    }
+    done(1);
+}
+
+bool TKeyForm::admitCustomer(const QString& customerId, const QString& password) {
+    platform::Registry registry;
+    const QString path = CustomerKeyPath(customerId);
+    if (registry.KeyExists(path)) {
+        registry.OpenKey(path, false);
+        if (!PasswordFits(registry, password)) {
+            platform::modal().showMessage(
+                QStringLiteral("Sorry, this password does not fit the customer ID you have entered."));
+            return false;
+        }
+        return true;
+    }
+    registry.OpenKey(path, true);
+    WriteCustomerPassword(registry, password);
+    return true;
+}
+
+void TKeyForm::openSession(const QString& customerId, const QString& password, int magicNumber) {
+    std::string key = cipher::MakeSessionKey(password.toStdU32String(), magicNumber);
+    CurrentCustomer = customerId;
+    CurrentPassword = password;
+    SessionKey = std::move(key);
+
+    MainForm->StatusBar->setSimpleText(QStringLiteral("  Welcome to you, ") + customerId);
+    MainForm->setWindowTitle(QStringLiteral(" Harbelind :    [ ") + customerId + QStringLiteral(" ]"));
+    MainForm->Closemysession->setEnabled(true);
+    MainForm->View1->setEnabled(true);
+    MainForm->Preferences1->menuAction()->setEnabled(true);
+    MainForm->MyText->setEnabled(true);
+    MainForm->Deletemyself1->setEnabled(true);
+    MainForm->MyText->Clear();
+    MainForm->BeforeSave->Clear();
+    QString programFolder = ProgramDir;
+    programFolder.chop(1);
+    FormatForm->StoreDirectory->setText(programFolder);
+    RestoreCustomerPreferences();
+    MainForm->MonthCalendar->setVisible(FormatForm->ShowCalendarCheckBox->isChecked());
+    MainForm->MyText->setFocus();
+}

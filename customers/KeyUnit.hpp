@@ -14,8 +14,19 @@ public:
     void HidePasswordClick();
     void BitBtn2Click();
 
+    // "Enter" and "Abort" are the only ways out: Escape and the window manager's close do nothing.
+    void reject() override;
+    // The typed password does not linger in the hidden window.
+    void done(int result) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    // Looks the customer up, creating a new one; false when the password does not fit a known customer.
+    bool admitCustomer(const QString& customerId, const QString& password);
+    void openSession(const QString& customerId, const QString& password, int magicNumber);
+    void resetFields();
 };
 
 extern TKeyForm* KeyForm;

@@ -1,8 +1,11 @@
 #include "journal/FormatUnit.hpp"
+#include "journal/MainUnit.hpp"
 #include "platform/Fonts.hpp"
 #include "platform/Handlers.hpp"
 #include "platform/Help.hpp"
+#include "platform/Pictures.hpp"
 #include "platform/Windows.hpp"
+#include <QKeyEvent>
 
 QString FileDateFormat;
 TFormatForm* FormatForm = nullptr;
@@ -33,7 +36,14 @@ TFormatForm::TFormatForm(QWidget* parent) : QDialog(parent) {
     MonthRadioGroup->setItemIndex(0);
     YearRadioGroup->setItemIndex(1);
     DateRadioGroup->setItemIndex(1);
+    // The radio buttons exist only now, after the layout set its tab order.
+    platform::setTabOrder({DayRadioGroup, MonthRadioGroup, YearRadioGroup, DateRadioGroup, ShowCalendarCheckBox,
+                           BitBtn1, StoreDirectory, DriveComboBox1, RescueID, DirectoryListBox1, OverWriteWarn});
     BitBtn1->setFont(platform::makeFont(QStringLiteral("MS Sans Serif"), -16, true));
+    BitBtn1->setIcon(platform::pictureIcon(QStringLiteral("clock.svg")));
+    BitBtn1->setIconSize(QSize(16, 16));
+    // Not a default button either: Enter in the window presses nothing.
+    BitBtn1->setAutoDefault(false);
     platform::fixClientSize(this, QSize(475, 396));
     platform::setHelpContext(this, 5);
     platform::bind(BitBtn1, &QPushButton::clicked, this, &TFormatForm::BitBtn1Click);
@@ -42,10 +52,41 @@ TFormatForm::TFormatForm(QWidget* parent) : QDialog(parent) {
     platform::bind(DirectoryListBox1, &platform::DirectoryListBox::Change, this, &TFormatForm::DirectoryListBox1Change);
 }
 
-void TFormatForm::BitBtn1Click() {}
+void TFormatForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
 
-void TFormatForm::ShowCalendarCheckBoxClick() {}
+void TFormatForm::BitBtn1Click() {
+    QString directory = StoreDirectory->text();
+    if (directory.endsWith(QLatin1Char('/'))) {
+        directory.chop(1);
+        StoreDirectory->setText(directory);
+    }
+    FileDateFormat = BuildDateFormat(DayRadioGroup->ItemIndex(), MonthRadioGroup->ItemIndex(),
+                                     YearRadioGroup->ItemIndex(), DateRadioGroup->ItemIndex());
+    MainForm->PlaySound(QStringLiteral("valid.wav"), true);
+    done(1);
+}
 
-void TFormatForm::DriveComboBox1Change() {}
+void TFormatForm::ShowCalendarCheckBoxClick() {
+    MainForm->MonthCalendar->setVisible(ShowCalendarCheckBox->isChecked());
+}
 
-void TFormatForm::DirectoryListBox1Change() {}
+void TFormatForm::DriveComboBox1Change() {
+    DirectoryListBox1->setDrive(DriveComboBox1->Drive());
+}
+
+void TFormatForm::DirectoryListBox1Change() {
+    QString directory = DirectoryListBox1->Directory();
+    if (RescueID->isChecked()) {
+        // A volume's root already ends in the separator.
+        if (!directory.endsWith(QLatin1Char('/')))
+            directory += QLatin1Char('/');
+        directory += CurrentCustomer;
+    }
+    StoreDirectory->setText(directory);
+}

@@ -10,7 +10,7 @@ extern QString FileDateFormat;
 QString BuildDateFormat(int dayIndex, int monthIndex, int yearIndex, int orderIndex);
 
 // How page files are named and where they go. Its controls are the settings themselves: the page save
-// and the preferences read and set them directly.
+// and the preferences read and set them directly, so closing it by its close box keeps every choice.
 class TFormatForm : public QDialog, public Ui::TFormatForm {
     Q_OBJECT
 public:
@@ -20,6 +20,10 @@ public:
     void ShowCalendarCheckBoxClick();
     void DriveComboBox1Change();
     void DirectoryListBox1Change();
+
+protected:
+    // No cancel button: Escape leaves the window open.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TFormatForm* FormatForm;

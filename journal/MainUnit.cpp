@@ -1,4 +1,5 @@
 #include "journal/MainUnit.hpp"
+#include "customers/KeyUnit.hpp"
 #include "journal/FileSelectionUnit.hpp"
 #include "journal/FormatUnit.hpp"
 #include "journal/InfoUnit.hpp"
@@ -232,7 +233,9 @@ void TMainForm::About1Click() {
     platform::modal().showModal(*InfoForm);
 }
 
-void TMainForm::Chooseadateformat1Click() {}
+void TMainForm::Chooseadateformat1Click() {
+    platform::modal().showModal(*FormatForm);
+}
 
 void TMainForm::SaveButtonClick() {
     PageSave(*this, *FormatForm).run();
@@ -244,7 +247,9 @@ void TMainForm::View1Click() {
 
 void TMainForm::Print1Click() {}
 
-void TMainForm::Openanothersession1Click() {}
+void TMainForm::Openanothersession1Click() {
+    platform::modal().showModal(*KeyForm);
+}
 
 void TMainForm::ClosemysessionClick() {}
 

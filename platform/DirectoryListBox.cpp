@@ -1,6 +1,7 @@
 #include "platform/DirectoryListBox.hpp"
 #include <QDir>
 #include <QKeyEvent>
+#include <QStorageInfo>
 
 namespace platform {
 namespace {
@@ -27,9 +28,9 @@ void DirectoryListBox::setDirectory(const QString& path) {
 void DirectoryListBox::setDrive(const QString& root) {
     const QString cleanRoot = QDir::cleanPath(root);
     const QString current = QDir::cleanPath(QDir::currentPath());
-    const bool currentIsThere = cleanRoot == QStringLiteral("/") || current == cleanRoot ||
-                                current.startsWith(cleanRoot + QLatin1Char('/'));
-    const QString target = currentIsThere && cleanRoot != QStringLiteral("/") ? current : cleanRoot;
+    const bool currentIsThere = QDir::cleanPath(QStorageInfo(current).rootPath()) == cleanRoot;
+    const QString target = currentIsThere ? current : cleanRoot;
+    // Changing the volume always reports a change of folder, also when it lands on the folder shown.
     if (target == directory_) {
         emit Change();
         return;
@@ -52,15 +53,19 @@ void DirectoryListBox::keyPressEvent(QKeyEvent* event) {
 
 void DirectoryListBox::fill() {
     clear();
+    // The list keeps to one volume: its top row is the volume's root, named by its full path.
+    const QStorageInfo volume(directory_);
+    const QString volumeRoot = volume.isValid() ? QDir::cleanPath(volume.rootPath()) : QStringLiteral("/");
     QStringList chain;
-    for (QDir dir(directory_);; ) {
-        chain.prepend(QDir::cleanPath(dir.absolutePath()));
-        if (dir.isRoot() || !dir.cdUp())
+    for (QDir dir(directory_);;) {
+        const QString path = QDir::cleanPath(dir.absolutePath());
+        chain.prepend(path);
+        if (path == volumeRoot || dir.isRoot() || !dir.cdUp())
             break;
     }
     int depth = 0;
     for (const QString& path : chain) {
-        const QString name = path == QStringLiteral("/") ? path : QDir(path).dirName();
+        const QString name = path == chain.first() ? path : QDir(path).dirName();
         auto* item = new QListWidgetItem(QString(depth * 2, QLatin1Char(' ')) + name, this);
         item->setData(PathRole, path);
         ++depth;

@@ -3,7 +3,8 @@
 
 namespace platform {
 
-// The folders of one volume: the open folder with its parents above it and its sub-folders below.
+// The folders of one volume: the open folder with its parents up to the volume's root above it and its
+// sub-folders below.
 // Double click or Enter on a folder opens it; merely selecting one changes nothing.
 class DirectoryListBox : public QListWidget {
     Q_OBJECT

@@ -1,9 +1,13 @@
 #include "platform/RadioGroup.hpp"
+#include <QButtonGroup>
 #include <QRadioButton>
 
 namespace platform {
 
-RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent) {}
+RadioGroup::RadioGroup(QWidget* parent) : QGroupBox(parent), group_(new QButtonGroup(this)) {
+    connect(group_, &QButtonGroup::buttonClicked, this, &RadioGroup::Click);
+    connect(group_, &QButtonGroup::buttonToggled, this, &RadioGroup::keepOneTabStop);
+}
 
 void RadioGroup::setItems(const QStringList& items) {
     for (QRadioButton* button : buttons_)
@@ -11,16 +15,12 @@ void RadioGroup::setItems(const QStringList& items) {
     buttons_.clear();
     for (const QString& item : items) {
         auto* button = new QRadioButton(item, this);
-        // Exclusive by hand, so that "no item chosen" stays possible.
-        button->setAutoExclusive(false);
-        connect(button, &QRadioButton::clicked, this, [this, button] {
-            for (QRadioButton* other : buttons_)
-                other->setChecked(other == button);
-            emit Click();
-        });
+        group_->addButton(button, static_cast<int>(buttons_.size()));
+        button->show();
         buttons_.push_back(button);
     }
     placeButtons();
+    keepOneTabStop();
 }
 
 QStringList RadioGroup::Items() const {
@@ -31,17 +31,29 @@ QStringList RadioGroup::Items() const {
 }
 
 int RadioGroup::ItemIndex() const {
-    for (std::size_t i = 0; i < buttons_.size(); ++i)
-        if (buttons_[i]->isChecked())
-            return static_cast<int>(i);
-    return -1;
+    return group_->checkedId();
 }
 
 void RadioGroup::setItemIndex(int index) {
     const int last = static_cast<int>(buttons_.size()) - 1;
     index = qBound(-1, index, last);
-    for (int i = 0; i <= last; ++i)
-        buttons_[static_cast<std::size_t>(i)]->setChecked(i == index);
+    if (index >= 0) {
+        buttons_[static_cast<std::size_t>(index)]->setChecked(true);
+        return;
+    }
+    // An exclusive group keeps one button checked; "none" needs the exclusion lifted for a moment.
+    group_->setExclusive(false);
+    for (QRadioButton* button : buttons_)
+        button->setChecked(false);
+    group_->setExclusive(true);
+    keepOneTabStop();
+}
+
+// Tab enters the group on its chosen item, or on the first when none is chosen.
+void RadioGroup::keepOneTabStop() {
+    const int stop = qMax(0, ItemIndex());
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->setFocusPolicy(static_cast<int>(i) == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void RadioGroup::resizeEvent(QResizeEvent* event) {

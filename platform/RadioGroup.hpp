@@ -3,12 +3,14 @@
 #include <QStringList>
 #include <vector>
 
+class QButtonGroup;
 class QRadioButton;
 
 namespace platform {
 
 // A framed group of radio buttons whose choice is one index: 0 for the first item, -1 for none. An index
-// set from outside is brought into range: past the last item gives the last, below -1 gives -1.
+// set from outside is brought into range: past the last item gives the last, below -1 gives -1. The group
+// is one tab stop; the arrow keys move the choice within it.
 class RadioGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -21,7 +23,7 @@ public:
     void setItemIndex(int index);
 
 signals:
-    // The user chose another item.
+    // The user chose an item.
     void Click();
 
 protected:
@@ -29,7 +31,9 @@ protected:
 
 private:
     void placeButtons();
+    void keepOneTabStop();
 
+    QButtonGroup* group_;
     std::vector<QRadioButton*> buttons_;
 };
 

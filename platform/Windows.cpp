@@ -19,6 +19,21 @@ void centreOnScreen(QWidget* window) {
     window->move(available.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
+void setTabOrder(const std::vector<QWidget*>& controls) {
+    std::vector<QWidget*> chain;
+    for (QWidget* control : controls) {
+        if (control->focusPolicy() != Qt::NoFocus) {
+            chain.push_back(control);
+            continue;
+        }
+        for (QWidget* part : control->findChildren<QWidget*>())
+            if (part->focusPolicy() != Qt::NoFocus)
+                chain.push_back(part);
+    }
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
 } // namespace platform
 
 namespace platform {

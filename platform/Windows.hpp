@@ -1,5 +1,6 @@
 #pragma once
 #include <QSize>
+#include <vector>
 
 class QWidget;
 
@@ -8,6 +9,10 @@ namespace platform {
 // Gives a top-level window the fixed client size of its layout and centres it on its screen.
 void fixClientSize(QWidget* window, QSize clientSize);
 void centreOnScreen(QWidget* window);
+
+// Tab order through the controls in this order. A control that takes no focus itself (a radio group)
+// stands for the controls inside it, so it works for controls whose parts are made after the layout.
+void setTabOrder(const std::vector<QWidget*>& controls);
 
 } // namespace platform
 

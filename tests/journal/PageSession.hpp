@@ -1,12 +1,11 @@
 #pragma once
 #include "ProgramFixture.hpp"
 #include "cipher/Cipher.hpp"
-#include "customers/CustomerRecord.hpp"
+#include "customers/KeyUnit.hpp"
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
 #include "journal/PageFile.hpp"
 #include "platform/PasswordHash.hpp"
-#include "platform/Registry.hpp"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,16 +20,19 @@ protected:
         FormatForm->StoreDirectory->setText(store_.path());
     }
 
+    // Opens the session through the identification dialog, then points the store directory at this
+    // test's own folder.
     void openSession(const QString& customer, const QString& password, int magicNumber) {
-        platform::Registry registry;
-        ASSERT_TRUE(registry.OpenKey(CustomerKeyPath(customer), true));
-        WriteCustomerPassword(registry, password);
-        CurrentCustomer = customer;
-        CurrentPassword = password;
-        SessionKey = cipher::MakeSessionKey(password.toStdU32String(), magicNumber);
-        MainForm->MyText->setEnabled(true);
-        MainForm->View1->setEnabled(true);
-        MainForm->StatusBar->setSimpleText(QStringLiteral("  Welcome to you, ") + customer);
+        (*modal)->onModal<TKeyForm>([=](TKeyForm& form) {
+            form.LabeledEdit1->setText(customer);
+            form.LabeledEdit2->setText(password);
+            form.MagicNComboBox->setText(QString::number(magicNumber));
+            form.BitBtn1->click();
+        });
+        MainForm->Openanothersession1->trigger();
+        ASSERT_EQ(CurrentCustomer, customer);
+        FormatForm->StoreDirectory->setText(store_.path());
+        (*modal)->shown.clear();
     }
 
     QString storePath(const QString& name) const { return QDir(store_.path()).filePath(name); }

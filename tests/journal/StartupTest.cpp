@@ -5,7 +5,10 @@
 #include "platform/DateTime.hpp"
 #include "platform/Timer.hpp"
 
-using StartupTest = ProgramFixture;
+class StartupTest : public ProgramFixture {
+protected:
+    StartupTest() { keepSplashTimer_ = true; }
+};
 
 TEST_F(StartupTest, SplashCountsDownThreeTicksThenShowsTheMainWindow) {
     EXPECT_FALSE(main().isVisible());

@@ -2,6 +2,7 @@
 #include "journal/MainUnit.hpp"
 #include "platform/Application.hpp"
 #include "platform/DateTime.hpp"
+#include "platform/Timer.hpp"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,8 @@ void ProgramFixture::SetUp() {
     app.setExeName(QDir(programFolder_.path()).filePath(QStringLiteral("harbelind")));
     modal = std::make_unique<ScopedScriptedModal>();
     program = std::make_unique<HarbelindProgram>();
+    if (!keepSplashTimer_)
+        MainForm->ShowIntroFormTimer->setEnabled(false);
 }
 
 void ProgramFixture::TearDown() {

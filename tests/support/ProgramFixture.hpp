@@ -22,6 +22,9 @@ protected:
     TMainForm& main() const;
     QString programFolder() const { return programFolder_.path(); }
 
+    // Left running only by the tests of the start-up itself; elsewhere the splash would show through the
+    // scripted service whenever a test happens to run the event loop half a second after its start.
+    bool keepSplashTimer_ = false;
     QTemporaryDir configHome_;
     QTemporaryDir programFolder_;
     std::unique_ptr<ScopedScriptedModal> modal;

@@ -1,0 +1,5 @@
+#include "customers/Preferences.hpp"
+
+void RestoreCustomerPreferences() {}
+
+void SaveCustomerPreferences() {}
