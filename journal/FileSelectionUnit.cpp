@@ -1,11 +1,152 @@
 #include "journal/FileSelectionUnit.hpp"
+#include "cipher/Cipher.hpp"
+#include "customers/CustomerRecord.hpp"
+#include "journal/MainUnit.hpp"
+#include "journal/PageFile.hpp"
+#include "platform/DateTime.hpp"
+#include "platform/Error.hpp"
+#include "platform/Fonts.hpp"
+#include "platform/Handlers.hpp"
 #include "platform/Help.hpp"
+#include "platform/ModalService.hpp"
+#include "platform/Pictures.hpp"
+#include "platform/Registry.hpp"
+#include "platform/WaitCursor.hpp"
 #include "platform/Windows.hpp"
+#include <QKeyEvent>
+#include <QShowEvent>
+#include <QTextCursor>
 
 TFileSelectionForm* FileSelectionForm = nullptr;
 
+namespace {
+
+// Appends the text directly after the edit's current text, as setting the whole text to both would,
+// without laying the earlier text out again.
+void appendText(platform::RichEdit& edit, const QString& text) {
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QTextCursor cursor(edit.document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(plain);
+}
+
+qsizetype characterCount(const QString& text) {
+    return static_cast<qsizetype>(text.toStdU32String().size());
+}
+
+} // namespace
+
 TFileSelectionForm::TFileSelectionForm(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Please, confirm your Password & Magic N°"));
+    setupUi(this);
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    setFont(platform::makeFont(QStringLiteral("Arial"), -12, true));
+    Label2->setFont(platform::makeFont(QStringLiteral("MS Sans Serif"), -13, true));
+    UpDown1->setAssociate(MagicNComboBox);
+    UpDown1->setRange(0, 999);
+    UpDown1->setPosition(0);
+    ViewButton->setIcon(platform::pictureIcon(QStringLiteral("padlock.svg")));
+    ViewButton->setIconSize(QSize(24, 24));
+    // Neither the default nor the cancel button: Enter presses nothing.
+    ViewButton->setAutoDefault(false);
+    OpenDialog1.settings.title = QStringLiteral("Select the files to view....");
     platform::fixClientSize(this, QSize(246, 177));
     platform::setHelpContext(this, 8);
+    platform::bind(LabeledEdit1, &QLineEdit::textChanged, this, &TFileSelectionForm::LabeledEdit1Change);
+    platform::bind(ViewButton, &QPushButton::clicked, this, &TFileSelectionForm::ViewButtonClick);
+}
+
+void TFileSelectionForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The window system's own show events (a restore) are no new showing.
+    if (!event->spontaneous())
+        platform::runHandler([this] { FormShow(); });
+}
+
+void TFileSelectionForm::keyPressEvent(QKeyEvent* event) {
+    // Escape closes nothing; only the close box does.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFileSelectionForm::done(int result) {
+    LabeledEdit1->clear();
+    QDialog::done(result);
+}
+
+void TFileSelectionForm::FormShow() {
+    Label2->setText(QStringLiteral("Hi ") + CurrentCustomer);
+    LabeledEdit1->clear();
+    MagicNComboBox->setText(QStringLiteral("0"));
+    ViewButton->setEnabled(false);
+    OpenDialog1.settings.filter = QStringLiteral("All files|*.*");
+    OpenDialog1.settings.filterIndex = 1;
+    LabeledEdit1->setFocus();
+}
+
+void TFileSelectionForm::LabeledEdit1Change() {
+    ViewButton->setEnabled(!LabeledEdit1->text().isEmpty());
+}
+
+void TFileSelectionForm::ViewButtonClick() {
+    const QString password = LabeledEdit1->text();
+    if (password.isEmpty()) {
+        done(1);
+        return;
+    }
+    if (!passwordFits(password)) {
+        platform::modal().showMessage(QStringLiteral("Sorry, you cannot view those files because there is something "
+                                                     "wrong in your password and/or Magic N°"));
+        done(1);
+        return;
+    }
+    prepareOpenDialog();
+    const int magicNumber = platform::StrToInt(MagicNComboBox->text());
+    const std::string viewKey = cipher::MakeSessionKey(password.toStdU32String(), magicNumber);
+    if (!OpenDialog1.Execute(this)) {
+        done(1);
+        return;
+    }
+    viewChosenFiles(viewKey);
+    done(1);
+}
+
+bool TFileSelectionForm::passwordFits(const QString& password) const {
+    platform::Registry registry;
+    return registry.OpenKey(CustomerKeyPath(CurrentCustomer), false) && PasswordFits(registry, password);
+}
+
+void TFileSelectionForm::prepareOpenDialog() {
+    const QString extension = PageFileExtension(CurrentCustomer);
+    OpenDialog1.settings.filter = CurrentCustomer + QStringLiteral(" files|*.") + extension;
+    OpenDialog1.settings.defaultExtension = extension;
+    OpenDialog1.settings.filterIndex = 1;
+}
+
+void TFileSelectionForm::viewChosenFiles(const std::string& viewKey) {
+    platform::RichEdit& text = *MainForm->MyText;
+    text.Clear();
+    text.AddLine(QStringLiteral("Viewing files :"));
+    text.AddLine(QString());
+
+    const platform::WaitCursor hourglass;
+    for (const QString& file : OpenDialog1.Files) {
+        Provisory->Clear();
+        Provisory->setText(ReadPageText(file));
+        const QString page = Provisory->Text();
+        if (text.TextLength() + page.size() > RichEditCapacity)
+            throw platform::Error(QStringLiteral("Failed to Load Stream"));
+        text.AddLine(QStringLiteral("File name: ") + PageFileTitle(file));
+        text.AddLine(QStringLiteral("File size: ") + QString::number(characterCount(page)) + QStringLiteral(" bytes"));
+        text.AddLine(QString());
+        appendText(text, QString::fromStdU32String(cipher::DecodeWithKey<char32_t>(page.toStdU32String(), viewKey)));
+        text.AddLine(QStringLiteral("------ End of Page ------"));
+        text.AddLine(QString());
+    }
+    MainForm->PlaySound(QStringLiteral("valid.wav"), true);
+    text.AddLine(QStringLiteral("Total viewed files: ") + QString::number(OpenDialog1.Files.size()));
 }

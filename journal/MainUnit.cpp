@@ -3,9 +3,11 @@
 #include "customers/PassswordConfirmUnit.hpp"
 #include "customers/Preferences.hpp"
 #include "customers/SessionEnd.hpp"
+#include "journal/FileSelectionUnit.hpp"
 #include "journal/FormatUnit.hpp"
 #include "journal/InfoUnit.hpp"
 #include "journal/IntroUnit.hpp"
+#include "journal/PageSave.hpp"
 #include "journal/PrintingUnit.hpp"
 #include "platform/Application.hpp"
 #include "platform/DateTime.hpp"
@@ -239,9 +241,13 @@ void TMainForm::Chooseadateformat1Click() {
     platform::modal().showModal(*FormatForm);
 }
 
-void TMainForm::SaveButtonClick() {}
+void TMainForm::SaveButtonClick() {
+    PageSave(*this, *FormatForm).run();
+}
 
-void TMainForm::View1Click() {}
+void TMainForm::View1Click() {
+    platform::modal().showModal(*FileSelectionForm);
+}
 
 void TMainForm::Print1Click() {
     if (MyText->TextLength() == 0) {

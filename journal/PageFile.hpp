@@ -1,0 +1,36 @@
+#pragma once
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+// A page file is one RTF document holding the enciphered page text, one paragraph per line, named after
+// the calendar's date and the customer ID: "<date>.<first three characters of the ID>".
+
+// The first three characters of the customer ID: the extension of that customer's page files.
+QString PageFileExtension(const QString& customerId);
+
+// The page file's name for the date as text.
+QString PageFileName(const QString& dateText, const QString& customerId);
+
+// The folder, "/" and the name, as they stand.
+QString PageFilePath(const QString& folder, const QString& name);
+
+// Whether the name names one file inside a folder, as opposed to a path or nothing a file system takes.
+bool IsSingleFileName(const QString& name);
+
+// How the viewer shows a page: its name without the folder and without the last four characters.
+QString PageFileTitle(const QString& path);
+
+// Writes the lines in that font as the page file at `path`, replacing an earlier one only once the new
+// one is complete. Throws Error("Cannot create file <path>").
+void WritePageFile(const QString& path, const QStringList& lines, const QFont& font);
+
+// The most text a rich edit of the program takes, in characters; more would leave it unresponsive.
+inline constexpr qsizetype RichEditCapacity = 16 * 1024 * 1024;
+// Larger files are not read at all. Markup such as pictures can make a file far larger than its text.
+inline constexpr qint64 MaxPageFileSize = 64 * 1024 * 1024;
+
+// The plain text of the file at `path`, CR LF after each paragraph; a file that is not RTF as it stands.
+// Throws Error("Cannot open file <path>"), or "Failed to Load Stream" for content the rich edit cannot
+// take: RTF the reader refuses (its LoadError), or more than the capacity (Error).
+QString ReadPageText(const QString& path);
