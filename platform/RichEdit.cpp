@@ -18,8 +18,9 @@ QString toDocumentText(const QString& text) {
     return plain;
 }
 
-int laidOutLines(const QTextBlock& block) {
-    return qMax(1, block.layout()->lineCount());
+// Without word wrap a paragraph's lines are those its forced line breaks make; no layout is needed.
+QStringList unwrappedLines(const QTextBlock& block) {
+    return block.text().split(QChar::LineSeparator);
 }
 
 // How much longer a paragraph is in Text() than in the document: a line break within the paragraph is
@@ -39,7 +40,12 @@ int plainTextExcess(const QTextBlock& block) {
 } // namespace
 
 RichEdit::RichEdit(QWidget* parent)
-    : QTextEdit(parent), lineTally_(new BlockTally(document(), laidOutLines)),
+    : QTextEdit(parent),
+      lineTally_(new BlockTally(document(),
+                                [this](const QTextBlock& block) {
+                                    return wordWrap_ ? qMax(1, block.layout()->lineCount())
+                                                     : static_cast<int>(unwrappedLines(block).size());
+                                })),
       plainTextTally_(new BlockTally(document(), plainTextExcess)) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -53,6 +59,9 @@ RichEdit::RichEdit(QWidget* parent)
 }
 
 void RichEdit::finishLayout() {
+    // An edit without word wrap (the hidden buffers) is laid out only when it is painted.
+    if (!wordWrap_)
+        return;
     document()->documentLayout()->documentSize();
 }
 
@@ -96,6 +105,10 @@ QStringList RichEdit::Lines() {
     ensureLaidOut();
     QStringList lines;
     for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        if (!wordWrap_) {
+            lines << unwrappedLines(block);
+            continue;
+        }
         const QString text = block.text();
         const QTextLayout* layout = block.layout();
         const int count = layout ? layout->lineCount() : 0;
