@@ -1,4 +1,6 @@
 #include "platform/Windows.hpp"
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -38,10 +40,38 @@ void setTabOrder(const std::vector<QWidget*>& controls) {
 
 namespace platform {
 
+namespace {
+
+// Remembers the window of the program that was active last; a window that is hidden is forgotten, so
+// that showing it again activates it anew.
+class ActivationTracker : public QObject {
+public:
+    QPointer<QWidget> lastActive;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && watched == lastActive)
+            lastActive = nullptr;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+ActivationTracker& activationTracker() {
+    static ActivationTracker* tracker = [] {
+        auto* created = new ActivationTracker;
+        created->setParent(qApp);
+        qApp->installEventFilter(created);
+        return created;
+    }();
+    return *tracker;
+}
+
+} // namespace
+
 bool isFormActivation(QWidget* window) {
-    static QPointer<QWidget> lastActive;
-    const bool fromAnotherWindow = lastActive != window;
-    lastActive = window;
+    ActivationTracker& tracker = activationTracker();
+    const bool fromAnotherWindow = tracker.lastActive != window;
+    tracker.lastActive = window;
     return fromAnotherWindow;
 }
 

@@ -244,3 +244,19 @@ TEST_F(DirectoryListBoxTest, ChangingTheVolumeGoesToItsCurrentFolderOrItsRootAnd
 }
 
 } // namespace
+
+TEST(FormActivationTest, OnlyATakeOverFromAnotherWindowOrANewShowingCounts) {
+    QDialog first;
+    QDialog second;
+    first.show();
+    second.show();
+    QApplication::processEvents();
+    platform::isFormActivation(&second);
+
+    EXPECT_TRUE(platform::isFormActivation(&first)) << "taking over from another window";
+    EXPECT_FALSE(platform::isFormActivation(&first)) << "the program getting the focus back";
+    first.hide();
+    QApplication::processEvents();
+    first.show();
+    EXPECT_TRUE(platform::isFormActivation(&first)) << "shown again after it was hidden";
+}
