@@ -61,13 +61,25 @@ void RadioGroup::resizeEvent(QResizeEvent* event) {
     placeButtons();
 }
 
+// A caption a little too wide for the group is set a little narrower rather than cut.
+void RadioGroup::fitCaption(QRadioButton* button, int width) {
+    QFont font = this->font();
+    for (int stretch = 100; stretch >= 85; stretch -= 3) {
+        font.setStretch(stretch);
+        button->setFont(font);
+        if (button->sizeHint().width() <= width)
+            return;
+    }
+}
+
 // The items share the height below the caption evenly, one below the other.
 void RadioGroup::placeButtons() {
     if (buttons_.empty())
         return;
-    const QRect area = contentsRect().adjusted(8, 2, -4, -2);
+    const QRect area = contentsRect().adjusted(4, 2, -1, -2);
     const int slot = area.height() / static_cast<int>(buttons_.size());
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        fitCaption(buttons_[i], area.width());
         const int height = buttons_[i]->sizeHint().height();
         const int top = area.top() + static_cast<int>(i) * slot + (slot - height) / 2;
         buttons_[i]->setGeometry(area.left(), top, area.width(), height);

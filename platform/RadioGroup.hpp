@@ -31,6 +31,7 @@ protected:
 
 private:
     void placeButtons();
+    void fitCaption(QRadioButton* button, int width);
     void keepOneTabStop();
 
     QButtonGroup* group_;
