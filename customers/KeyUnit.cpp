@@ -29,6 +29,9 @@ TKeyForm::TKeyForm(QWidget* parent) : QDialog(parent) {
     setupUi(this);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setFont(platform::makeFont(QStringLiteral("Arial"), -13, true));
+    // "*" for each hidden character. Set here, after the font: a style sheet from the layout would keep the
+    // edit from taking the window's font.
+    LabeledEdit2->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     UpDown1->setAssociate(MagicNComboBox);
     UpDown1->setRange(0, 999);
     UpDown1->setPosition(0);

@@ -405,8 +405,11 @@ TEST_F(IdentificationTest, HidePasswordClearAndAbortLeaveTheSessionAlone) {
     const SessionView before = view();
     showKeyForm([](TKeyForm& f) {
         type(f, "someone", "s-pass", "42");
+        EXPECT_EQ(f.LabeledEdit2->displayText(), "******");
+        EXPECT_EQ(f.LabeledEdit2->font(), f.LabeledEdit1->font());
         f.HidePassword->click();
         EXPECT_EQ(f.LabeledEdit2->echoMode(), QLineEdit::Normal);
+        EXPECT_EQ(f.LabeledEdit2->displayText(), "s-pass");
         f.HidePassword->click();
         EXPECT_EQ(f.LabeledEdit2->echoMode(), QLineEdit::Password);
         f.HidePassword->click();
