@@ -59,14 +59,16 @@ void TKeyForm::showEvent(QShowEvent* event) {
 
 void TKeyForm::reject() {}
 
+// setText, unlike clear, also drops the edit's undo history, from which unchecking "Hide password" and an
+// undo would bring the password back.
 void TKeyForm::done(int result) {
-    LabeledEdit2->clear();
+    LabeledEdit2->setText(QString());
     QDialog::done(result);
 }
 
 void TKeyForm::resetFields() {
     LabeledEdit1->clear();
-    LabeledEdit2->clear();
+    LabeledEdit2->setText(QString());
     MagicNComboBox->setText(QStringLiteral("0"));
 }
 

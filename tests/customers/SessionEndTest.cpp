@@ -320,6 +320,36 @@ INSTANTIATE_TEST_SUITE_P(Proceed, DeletionRefusedTest,
                              return std::string(info.param.name);
                          });
 
+// What the edit's undo history would give back, were it ever shown in clear.
+QString undoneText(QLineEdit& edit) {
+    const QLineEdit::EchoMode mode = edit.echoMode();
+    edit.setEchoMode(QLineEdit::Normal);
+    edit.undo();
+    const QString text = edit.text();
+    edit.setEchoMode(mode);
+    return text;
+}
+
+TEST_F(SessionEndTest, EmptiedPasswordEditKeepsNoUndoableCopy) {
+    deleteWithPassword(QStringLiteral("wrong pass"));
+    ASSERT_EQ((*modal)->messages(), QStringList{NotFit});
+    EXPECT_EQ(undoneText(*PasswordConfirmationForm->Edit1), "");
+
+    // Left typed by "Abort", emptied when the window is shown again.
+    (*modal)->boxAnswers = {platform::IDOK, platform::IDOK};
+    (*modal)->onModal<TPasswordConfirmationForm>([](TPasswordConfirmationForm& form) {
+        form.Edit1->setText(QStringLiteral("typed before"));
+        form.BitBtn1->click();
+    });
+    main().Deletemyself1->trigger();
+    showMainWindow();
+    (*modal)->onModal<TPasswordConfirmationForm>([](TPasswordConfirmationForm& form) {
+        EXPECT_EQ(undoneText(*form.Edit1), "");
+        form.BitBtn1->click();
+    });
+    main().Deletemyself1->trigger();
+}
+
 TEST_F(SessionEndTest, PasswordOfAnotherTypeEndsProceedWithTheWindowOpenAndItsTexts) {
     {
         platform::Registry registry;
