@@ -177,6 +177,45 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{"DeletingEmptyWritingArea", true, QString(), true, QString()}),
     [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
+// The status text each time the main window's caption changes.
+class StatusAtCaptionChange : public QObject {
+public:
+    explicit StatusAtCaptionChange(TMainForm& main) : main_(main) { main.installEventFilter(this); }
+    ~StatusAtCaptionChange() override { main_.removeEventFilter(this); }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowTitleChange)
+            seen << main_.StatusBar->SimpleText();
+        return false;
+    }
+
+private:
+    TMainForm& main_;
+};
+
+// Closing sets the status text before the caption; deleting sets the caption first.
+TEST_F(SessionEndTest, StatusTextAndCaptionChangeInTheirOrder) {
+    const struct {
+        const char* name;
+        bool deleting;
+        QString statusAtCaption;
+    } cases[] = {{"deleting", true, "  Welcome to you, " + Customer}, {"closing", false, "  No Session is active"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        identify(Customer, Password);
+        ASSERT_EQ(CurrentCustomer, Customer);
+        StatusAtCaptionChange watch(main());
+        if (c.deleting)
+            deleteWithPassword(Password);
+        else
+            closeSession();
+        EXPECT_EQ(watch.seen, QStringList{c.statusAtCaption});
+        EXPECT_EQ(main().StatusBar->SimpleText(), "  No Session is active");
+    }
+}
+
 TEST_F(SessionEndTest, ClosingPlaysTheExitSoundToItsEndAndDeletingPlaysNone) {
     if (qEnvironmentVariableIsEmpty("HARBELIND_SOUND_SERVER"))
         GTEST_SKIP() << "needs the private sound server: run through scripts/with-test-services";
