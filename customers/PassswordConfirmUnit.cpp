@@ -59,8 +59,9 @@ void TPasswordConfirmationForm::FormShow() {
     Label1->setText(QStringLiteral(" Customer ID : ") + CurrentCustomer);
 }
 
+// The password edit is emptied with setText, which unlike clear leaves no undoable copy of the password.
 void TPasswordConfirmationForm::FormActivate() {
-    Edit1->clear();
+    Edit1->setText(QString());
     Edit1->setFocus();
 }
 
@@ -74,7 +75,7 @@ void TPasswordConfirmationForm::BitBtn2Click() {
     const QString customerId = CurrentCustomer;
     deleteCustomer(customerId);
     Label1->clear();
-    Edit1->clear();
+    Edit1->setText(QString());
     done(1);
     QApplication::beep();
 }

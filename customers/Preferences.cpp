@@ -26,6 +26,34 @@ int writingAreaCharset() {
     return 0;
 }
 
+// The writing area's text starts in the system's window-text colour, which the record holds as such.
+constexpr unsigned WindowTextColor = 0x80000008u;
+
+int storedWritingAreaColor() {
+    const platform::RichEdit& text = *MainForm->MyText;
+    if (!text.palette().isBrushSet(QPalette::Active, QPalette::Text))
+        return static_cast<int>(WindowTextColor);
+    return StoredColor(text.FontColor());
+}
+
+void restoreWritingAreaColor(int value) {
+    platform::RichEdit& text = *MainForm->MyText;
+    if (static_cast<unsigned>(value) != WindowTextColor) {
+        text.setFontColor(ColorFromStored(value, QGuiApplication::palette()));
+        return;
+    }
+    // Every colour the writing area has of its own but the text's, which follows the system again.
+    const QPalette own = text.palette();
+    QPalette palette;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto colorRole = static_cast<QPalette::ColorRole>(role);
+            if (colorRole != QPalette::Text && own.isBrushSet(group, colorRole))
+                palette.setBrush(group, colorRole, own.brush(group, colorRole));
+        }
+    text.setPalette(palette);
+}
+
 void changeWritingAreaFont(const std::function<void(QFont&)>& change) {
     QFont font = MainForm->MyText->font();
     change(font);
@@ -66,7 +94,7 @@ void SaveCustomerPreferences() {
     const int pixelsPerInch = text.logicalDpiY();
     registry.WriteString(QStringLiteral("F"), font.family());
     registry.WriteInteger(QStringLiteral("Fs"), StoredFontSize(font, pixelsPerInch));
-    registry.WriteInteger(QStringLiteral("Fco"), StoredColor(text.FontColor()));
+    registry.WriteInteger(QStringLiteral("Fco"), storedWritingAreaColor());
     registry.WriteInteger(QStringLiteral("Fch"), writingAreaCharset());
     registry.WriteInteger(QStringLiteral("Fhe"), StoredFontHeight(font, pixelsPerInch));
     registry.WriteBool(QStringLiteral("It"), MainForm->IncludeTimeCheckBox->isChecked());
@@ -98,8 +126,7 @@ void RestoreCustomerPreferences() {
     read.integer(QStringLiteral("Fs"), [&](int size) {
         changeWritingAreaFont([&](QFont& font) { ApplyStoredFontSize(font, size, pixelsPerInch); });
     });
-    read.integer(QStringLiteral("Fco"),
-                 [&](int color) { text.setFontColor(ColorFromStored(color, QGuiApplication::palette())); });
+    read.integer(QStringLiteral("Fco"), [](int color) { restoreWritingAreaColor(color); });
     read.integer(QStringLiteral("Fch"), [](int charset) { keepWritingAreaCharset(charset & 0xFF); });
     read.integer(QStringLiteral("Fhe"),
                  [](int height) { changeWritingAreaFont([&](QFont& font) { ApplyStoredFontHeight(font, height); }); });

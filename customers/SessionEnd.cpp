@@ -15,6 +15,11 @@ void EndSession(TMainForm& main, SessionEnding ending) {
     // Clearing a writing area that held text is a change of it: the counts go to 0 and "Save" is enabled.
     main.MyText->Clear();
     main.BeforeSave->Clear();
+    // Closing writes the status text first, deleting the caption first.
+    const QString caption = QStringLiteral(" Harbelind :    [ No session is active ]");
+    if (ending == SessionEnding::Deletion)
+        main.setWindowTitle(caption);
     main.StatusBar->setSimpleText(QStringLiteral("  No Session is active"));
-    main.setWindowTitle(QStringLiteral(" Harbelind :    [ No session is active ]"));
+    if (ending == SessionEnding::Closing)
+        main.setWindowTitle(caption);
 }

@@ -405,8 +405,11 @@ TEST_F(IdentificationTest, HidePasswordClearAndAbortLeaveTheSessionAlone) {
     const SessionView before = view();
     showKeyForm([](TKeyForm& f) {
         type(f, "someone", "s-pass", "42");
+        EXPECT_EQ(f.LabeledEdit2->displayText(), "******");
+        EXPECT_EQ(f.LabeledEdit2->font(), f.LabeledEdit1->font());
         f.HidePassword->click();
         EXPECT_EQ(f.LabeledEdit2->echoMode(), QLineEdit::Normal);
+        EXPECT_EQ(f.LabeledEdit2->displayText(), "s-pass");
         f.HidePassword->click();
         EXPECT_EQ(f.LabeledEdit2->echoMode(), QLineEdit::Password);
         f.HidePassword->click();
@@ -453,6 +456,42 @@ TEST_F(IdentificationTest, PasswordEditIsEmptiedWhenTheDialogCloses) {
     identify("dave", "d-pass");
     ASSERT_EQ(CurrentCustomer, "dave");
     EXPECT_TRUE(KeyForm->LabeledEdit2->text().isEmpty());
+}
+
+// Unchecking "Hide password" and undoing must not bring back a password that was emptied.
+TEST_F(IdentificationTest, EmptiedPasswordCannotBeUndoneBack) {
+    createCustomer("known", "secret");
+    using Way = std::function<void(TKeyForm&)>;
+    const std::pair<const char*, Way> ways[] = {
+        {"enter", [](TKeyForm& f) { f.BitBtn1->click(); }},
+        {"refused",
+         [](TKeyForm& f) {
+             f.LabeledEdit1->setText("known");
+             f.BitBtn1->click();
+         }},
+        {"abort", [](TKeyForm& f) { f.BitBtn2->click(); }},
+        {"clear",
+         [](TKeyForm& f) {
+             f.BitBtn3->click();
+             f.HidePassword->click();
+             f.LabeledEdit2->undo();
+             EXPECT_EQ(f.LabeledEdit2->text(), "");
+             f.BitBtn2->click();
+         }},
+    };
+    for (const auto& [what, way] : ways) {
+        SCOPED_TRACE(what);
+        showKeyForm([&](TKeyForm& f) {
+            type(f, "dave", "d-pass", "0");
+            way(f);
+        });
+        showKeyForm([](TKeyForm& f) {
+            f.HidePassword->click();
+            f.LabeledEdit2->undo();
+            EXPECT_EQ(f.LabeledEdit2->text(), "");
+            f.BitBtn2->click();
+        });
+    }
 }
 
 TEST_F(IdentificationTest, StoreFileIsReadableByItsOwnerOnly) {

@@ -249,6 +249,27 @@ INSTANTIATE_TEST_SUITE_P(Examples, PrivacyRestoreTest,
                              return std::string(info.param.name);
                          });
 
+// Text still in the window-text colour is saved as that system colour, and comes back following the system
+// rather than as the colour the system had at the save.
+TEST_F(PreferencesTest, WindowTextColourIsKeptAsTheSystemColour) {
+    const auto storedColor = [] {
+        platform::Registry registry;
+        registry.OpenKey(CustomerKeyPath(QStringLiteral("Marguerite")), false);
+        return static_cast<unsigned>(registry.ReadInteger("Fco"));
+    };
+    identify(QStringLiteral("Marguerite"), QStringLiteral("m-pw"));
+    main().Savethecurrentdesktop1->trigger();
+    EXPECT_EQ(storedColor(), 0x80000008u);
+
+    closeSession();
+    main().MyText->setFontColor(QColor(255, 0, 0));
+    identify(QStringLiteral("Marguerite"), QStringLiteral("m-pw"));
+    EXPECT_EQ(main().MyText->FontColor(), QGuiApplication::palette().color(QPalette::Text));
+    main().Savethecurrentdesktop1->trigger();
+    EXPECT_EQ(storedColor(), 0x80000008u);
+    expectNoErrors();
+}
+
 TEST_F(PreferencesTest, FontHeightDecidesOverSizeAndAnEmptyNameKeepsTheFamily) {
     const int pixelsPerInch = main().MyText->logicalDpiY();
     struct Case {

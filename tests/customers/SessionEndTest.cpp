@@ -177,6 +177,45 @@ INSTANTIATE_TEST_SUITE_P(
         EndingCase{"DeletingEmptyWritingArea", true, QString(), true, QString()}),
     [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
 
+// The status text each time the main window's caption changes.
+class StatusAtCaptionChange : public QObject {
+public:
+    explicit StatusAtCaptionChange(TMainForm& main) : main_(main) { main.installEventFilter(this); }
+    ~StatusAtCaptionChange() override { main_.removeEventFilter(this); }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowTitleChange)
+            seen << main_.StatusBar->SimpleText();
+        return false;
+    }
+
+private:
+    TMainForm& main_;
+};
+
+// Closing sets the status text before the caption; deleting sets the caption first.
+TEST_F(SessionEndTest, StatusTextAndCaptionChangeInTheirOrder) {
+    const struct {
+        const char* name;
+        bool deleting;
+        QString statusAtCaption;
+    } cases[] = {{"deleting", true, "  Welcome to you, " + Customer}, {"closing", false, "  No Session is active"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        identify(Customer, Password);
+        ASSERT_EQ(CurrentCustomer, Customer);
+        StatusAtCaptionChange watch(main());
+        if (c.deleting)
+            deleteWithPassword(Password);
+        else
+            closeSession();
+        EXPECT_EQ(watch.seen, QStringList{c.statusAtCaption});
+        EXPECT_EQ(main().StatusBar->SimpleText(), "  No Session is active");
+    }
+}
+
 TEST_F(SessionEndTest, ClosingPlaysTheExitSoundToItsEndAndDeletingPlaysNone) {
     if (qEnvironmentVariableIsEmpty("HARBELIND_SOUND_SERVER"))
         GTEST_SKIP() << "needs the private sound server: run through scripts/with-test-services";
@@ -319,6 +358,36 @@ INSTANTIATE_TEST_SUITE_P(Proceed, DeletionRefusedTest,
                          [](const ::testing::TestParamInfo<RefusalCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// What the edit's undo history would give back, were it ever shown in clear.
+QString undoneText(QLineEdit& edit) {
+    const QLineEdit::EchoMode mode = edit.echoMode();
+    edit.setEchoMode(QLineEdit::Normal);
+    edit.undo();
+    const QString text = edit.text();
+    edit.setEchoMode(mode);
+    return text;
+}
+
+TEST_F(SessionEndTest, EmptiedPasswordEditKeepsNoUndoableCopy) {
+    deleteWithPassword(QStringLiteral("wrong pass"));
+    ASSERT_EQ((*modal)->messages(), QStringList{NotFit});
+    EXPECT_EQ(undoneText(*PasswordConfirmationForm->Edit1), "");
+
+    // Left typed by "Abort", emptied when the window is shown again.
+    (*modal)->boxAnswers = {platform::IDOK, platform::IDOK};
+    (*modal)->onModal<TPasswordConfirmationForm>([](TPasswordConfirmationForm& form) {
+        form.Edit1->setText(QStringLiteral("typed before"));
+        form.BitBtn1->click();
+    });
+    main().Deletemyself1->trigger();
+    showMainWindow();
+    (*modal)->onModal<TPasswordConfirmationForm>([](TPasswordConfirmationForm& form) {
+        EXPECT_EQ(undoneText(*form.Edit1), "");
+        form.BitBtn1->click();
+    });
+    main().Deletemyself1->trigger();
+}
 
 TEST_F(SessionEndTest, PasswordOfAnotherTypeEndsProceedWithTheWindowOpenAndItsTexts) {
     {
