@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <climits>
@@ -275,6 +278,26 @@ TEST_F(FormatFormTest, TabVisitsEachControlOnceInItsOrder) {
         }
         f.close();
     });
+}
+
+TEST_F(FormatFormTest, CaptionsOfTheBoxesAndItemsFitBesideTheirMarks) {
+    FormatForm->show();
+    QApplication::processEvents();
+    int measured = 0;
+    for (QAbstractButton* button : FormatForm->findChildren<QAbstractButton*>()) {
+        const bool radio = qobject_cast<QRadioButton*>(button);
+        if (!radio && !qobject_cast<QCheckBox*>(button))
+            continue;
+        ++measured;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room = button->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, button);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), room.width())
+            << button->text().toStdString();
+    }
+    EXPECT_EQ(measured, 3 + 10) << "three check boxes and the ten items of the radio groups";
 }
 
 } // namespace
