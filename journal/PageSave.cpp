@@ -82,7 +82,9 @@ QStringList PageSave::encipherIntoPageBuffer(const QString& page) {
 }
 
 bool PageSave::mayWrite(const QString& path) {
-    if (!format_.OverWriteWarn->isChecked() || !QFileInfo::exists(path))
+    // A folder of that name is no file to overwrite: the write fails on it without a question.
+    const QFileInfo existing(path);
+    if (!format_.OverWriteWarn->isChecked() || !existing.exists() || existing.isDir())
         return true;
     const int answer = platform::modal().messageBox(
         QStringLiteral("The file: '") + path + QStringLiteral("' already exists. Overwrite ?"),

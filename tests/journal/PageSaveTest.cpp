@@ -288,6 +288,16 @@ TEST_F(PageSaveTest, PageFileThatCannotBeCreatedEndsTheSaveKeepingTheText) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(PageSaveTest, FolderOfThePagesNameIsNoFileToOverwrite) {
+    ASSERT_TRUE(QDir().mkdir(examplePath()));
+    save();
+    ASSERT_EQ((*modal)->shown.size(), 1u);
+    EXPECT_EQ((*modal)->shown[0].kind, QStringLiteral("error"));
+    EXPECT_EQ((*modal)->shown[0].text, QStringLiteral("Cannot create file ") + examplePath());
+    EXPECT_TRUE(QFileInfo(examplePath()).isDir());
+    EXPECT_EQ(MainForm->MyText->Text(), QStringLiteral("Dear diary"));
+}
+
 TEST_F(PageSaveTest, WriteThatFailsHalfwayLeavesTheEarlierPageWhole) {
     save();
     const QByteArray firstPage = fileContent(examplePath());
