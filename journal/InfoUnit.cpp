@@ -23,6 +23,8 @@ TInfoForm::TInfoForm(QWidget* parent) : QDialog(parent) {
     platform::bind(BitBtn3, &QPushButton::clicked, this, &TInfoForm::BitBtn3Click);
 }
 
+void TInfoForm::reject() {}
+
 void TInfoForm::BitBtn3Click() {
     done(1);
 }

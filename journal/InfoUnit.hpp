@@ -9,6 +9,9 @@ public:
     explicit TInfoForm(QWidget* parent = nullptr);
 
     void BitBtn3Click();
+
+    // "OK" is the only way out: Escape and the window manager's close do nothing.
+    void reject() override;
 };
 
 extern TInfoForm* InfoForm;

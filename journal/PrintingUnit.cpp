@@ -7,6 +7,7 @@
 #include "platform/Printer.hpp"
 #include "platform/Windows.hpp"
 #include <QEvent>
+#include <QKeyEvent>
 
 TPrintingForm* PrintingForm = nullptr;
 
@@ -50,6 +51,14 @@ void TPrintingForm::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && platform::isFormActivation(this))
         platform::runHandler([this] { FormActivate(); });
+}
+
+void TPrintingForm::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TPrintingForm::FormActivate() {

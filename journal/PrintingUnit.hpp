@@ -15,6 +15,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // No cancel button: Escape leaves the window open; only the close box closes it.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void makeAdditions();

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 
 static void PrintTo(const QString& text, std::ostream* out) {
@@ -83,6 +84,22 @@ TEST_F(PrintTest, WithNoBoxCheckedPrintsTheLinesAndChangesNothing) {
     EXPECT_EQ(printed::lines(pdf), (QStringList{"Dear diary,", "the pond froze tonight.", "More tomorrow."}));
     EXPECT_EQ(printed::pageCount(pdf), 1);
     EXPECT_EQ(main().StatusBar->SimpleText(), "  Welcome to you, Marguerite");
+}
+
+TEST_F(PrintTest, EscapeAndEnterPressNothingAndTheCloseBoxCloses) {
+    main().MyText->setText(QStringLiteral("entry"));
+    withPrintDialog([&](TPrintingForm& form) {
+        form.AddText->setChecked(true);
+        for (QWidget* target : std::initializer_list<QWidget*>{form.Memo1, form.BitBtn1, &form}) {
+            QTest::keyClick(target, Qt::Key_Escape);
+            QTest::keyClick(target, Qt::Key_Return);
+            EXPECT_TRUE(form.isVisible()) << target->objectName().toStdString();
+        }
+        form.close();
+        EXPECT_FALSE(form.isVisible());
+    });
+    EXPECT_EQ(main().MyText->Text(), QStringLiteral("entry"));
+    EXPECT_FALSE(QFile::exists(pdf));
 }
 
 struct AdditionCase {

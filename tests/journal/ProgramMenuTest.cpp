@@ -190,6 +190,10 @@ TEST_F(ProgramMenuTest, AboutBoxShowsOnItsAboutTabEachTimeAndOkClosesIt) {
             ran = true;
             EXPECT_EQ(about.PageControl1->currentWidget(), about.AboutTabSheet) << showing;
             EXPECT_TRUE(about.AboutTabSheet->isVisible()) << showing;
+            // "OK" is the only way out.
+            QTest::keyClick(&about, Qt::Key_Escape);
+            about.close();
+            EXPECT_TRUE(about.isVisible()) << showing;
             about.BitBtn3->click();
         });
         main().About1->trigger();
