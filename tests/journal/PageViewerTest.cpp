@@ -113,6 +113,21 @@ TEST_F(PageViewerTest, EachShowingStartsAfreshAndViewFollowsThePassword) {
     EXPECT_TRUE((*modal)->openRequests.empty());
 }
 
+TEST_F(PageViewerTest, PasswordShowsAsStarsAndLeavesNoUndoableCopy) {
+    (*modal)->onModal<TFileSelectionForm>([](TFileSelectionForm& form) {
+        QTest::keyClicks(form.LabeledEdit1, QStringLiteral("secret"));
+        EXPECT_EQ(form.LabeledEdit1->displayText(), QStringLiteral("******"));
+        form.done(1);
+    });
+    MainForm->View1->trigger();
+    (*modal)->onModal<TFileSelectionForm>([](TFileSelectionForm& form) {
+        form.LabeledEdit1->undo();
+        EXPECT_EQ(form.LabeledEdit1->text(), QString());
+        form.done(1);
+    });
+    MainForm->View1->trigger();
+}
+
 TEST_F(PageViewerTest, SavedExampleIsShownDeciphered) {
     const QString path = savePage(QStringLiteral("Dear diary"));
     MainForm->MyText->setText(QStringLiteral("unsaved text"));
