@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -106,6 +107,16 @@ void BM_EncodeWithKey(benchmark::State& state) {
     setBytes(state, text.size());
 }
 
+// The page save hands its text over: enciphered in its own memory, no new string.
+void BM_EncodeWithKeyHandedOver(benchmark::State& state) {
+    std::string text(textOf<char>(state));
+    for (auto _ : state) {
+        text = cipher::EncodeWithKey(std::move(text), sessionKey());
+        benchmark::DoNotOptimize(text.data());
+    }
+    setBytes(state, text.size());
+}
+
 void BM_DecodeWithKey(benchmark::State& state) {
     const std::string enciphered = cipher::EncodeWithKey(textOf<char>(state), sessionKey());
     for (auto _ : state) {
@@ -134,6 +145,7 @@ void textSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Memcpy)->Apply(textSizes);
 BENCHMARK(BM_CopyIntoNewString)->Apply(textSizes);
 BENCHMARK(BM_EncodeWithKey)->Apply(textSizes);
+BENCHMARK(BM_EncodeWithKeyHandedOver)->Apply(textSizes);
 BENCHMARK(BM_DecodeWithKey)->Apply(textSizes);
 BENCHMARK(BM_EncodeWithKeyChar32)->Apply(textSizes);
 

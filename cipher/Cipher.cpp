@@ -200,8 +200,19 @@ std::basic_string<CharT> shiftWithKey(std::basic_string_view<CharT> text, std::s
     return result;
 }
 
+template <typename CharT> void shiftInPlace(std::basic_string<CharT>& text, std::string_view key, Direction direction) {
+    if (key.empty() || text.empty())
+        return;
+    const ClassShifts shifts(key, direction);
+    std::size_t p = 0;
+    // Each block is read before it is written, so input and output may be the same memory.
+    shiftRange(text.data(), text.data(), text.size(), shifts, p);
+}
+
 template std::string shiftWithKey(std::string_view, std::string_view, Direction);
 template std::u32string shiftWithKey(std::u32string_view, std::string_view, Direction);
+template void shiftInPlace(std::string&, std::string_view, Direction);
+template void shiftInPlace(std::u32string&, std::string_view, Direction);
 
 } // namespace detail
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 // The journal's shift cipher over ASCII digits and letters, and the page key made from a password.
 // Written once over the code unit: byte strings (char) and the program's Unicode text (char32_t) are
@@ -40,6 +41,8 @@ enum class Direction { Forward, Backward };
 // decipher; every unit uses up one key position. Defined for char and char32_t.
 template <typename CharT>
 std::basic_string<CharT> shiftWithKey(std::basic_string_view<CharT> text, std::string_view key, Direction direction);
+// The same, in the text's own memory.
+template <typename CharT> void shiftInPlace(std::basic_string<CharT>& text, std::string_view key, Direction direction);
 
 } // namespace detail
 
@@ -73,6 +76,18 @@ std::basic_string<CharT> EncodeWithKey(std::basic_string_view<CharT> text, std::
 template <typename CharT>
 std::basic_string<CharT> DecodeWithKey(std::basic_string_view<CharT> text, std::string_view key) {
     return detail::shiftWithKey(text, key, detail::Direction::Backward);
+}
+
+// A text handed over (a temporary) is shifted in its own memory: the result is the same, without a copy.
+template <typename CharT>
+std::basic_string<CharT> EncodeWithKey(std::basic_string<CharT>&& text, std::string_view key) {
+    detail::shiftInPlace(text, key, detail::Direction::Forward);
+    return std::move(text);
+}
+template <typename CharT>
+std::basic_string<CharT> DecodeWithKey(std::basic_string<CharT>&& text, std::string_view key) {
+    detail::shiftInPlace(text, key, detail::Direction::Backward);
+    return std::move(text);
 }
 
 // Key byte i = (P[i] + N * (i-1)!) mod 256; as long as the password. A password unit is taken as its

@@ -94,6 +94,13 @@ TEST(KeyCipher, KeysOfEveryShapeFollowTheRule) {
             ASSERT_EQ(enciphered, ruleEncode(text, key));
             ASSERT_EQ(decode(text, key), ruleDecode(text, key));
             ASSERT_EQ(decode(enciphered, key), text);
+            // A text handed over is shifted in its own memory, to the same result.
+            ASSERT_EQ(cipher::EncodeWithKey(std::string(text), key), enciphered);
+            ASSERT_EQ(cipher::DecodeWithKey(std::string(enciphered), key), text);
+            std::u32string wide(text.begin(), text.end());
+            const std::u32string wideEnciphered = cipher::EncodeWithKey<char32_t>(wide, key);
+            ASSERT_EQ(cipher::EncodeWithKey(std::u32string(wide), key), wideEnciphered);
+            ASSERT_EQ(cipher::DecodeWithKey(std::u32string(wideEnciphered), key), wide);
         }
 }
 
