@@ -9,8 +9,8 @@
 #include "journal/PrintingUnit.hpp"
 #include "platform/Application.hpp"
 #include "platform/DateTime.hpp"
-#include "platform/Pictures.hpp"
 #include "platform/Help.hpp"
+#include "platform/Pictures.hpp"
 #include <QApplication>
 #include <QDir>
 #include <sys/prctl.h>

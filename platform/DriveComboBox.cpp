@@ -32,7 +32,9 @@ void DriveComboBox::refresh() {
     setDrive(driveOf(QDir::currentPath(), roots));
 }
 
-QString DriveComboBox::Drive() const { return currentData().toString(); }
+QString DriveComboBox::Drive() const {
+    return currentData().toString();
+}
 
 void DriveComboBox::setDrive(const QString& root) {
     const int index = findData(QDir::cleanPath(root));

@@ -9,7 +9,9 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent), text_(new QLabel(thi
     addWidget(text_, 1);
 }
 
-QString StatusBar::SimpleText() const { return text_->text(); }
+QString StatusBar::SimpleText() const {
+    return text_->text();
+}
 
 void StatusBar::setSimpleText(const QString& text) {
     text_->setText(text);

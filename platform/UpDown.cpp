@@ -15,7 +15,9 @@ UpDown::UpDown(QWidget* parent) : QWidget(parent), up_(new QToolButton(this)), d
     connect(down_, &QToolButton::clicked, this, &UpDown::stepDown);
 }
 
-void UpDown::setAssociate(QLineEdit* edit) { associate_ = edit; }
+void UpDown::setAssociate(QLineEdit* edit) {
+    associate_ = edit;
+}
 
 void UpDown::setRange(int min, int max) {
     min_ = min;

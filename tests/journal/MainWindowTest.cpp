@@ -148,9 +148,9 @@ TEST_F(MainWindowTest, TabMovesThroughTheControlsInOrderAndOutOfTheWritingArea) 
     main().SaveButton->setEnabled(true);
     main().MyText->setFocus();
     QApplication::processEvents();
-    const std::vector<QWidget*> order = {main().MonthCalendar,      main().SaveButton,          main().PrivacyCheckBox,
-                                         main().IncludeTimeCheckBox, main().IncludeDateCheckBox, main().BitBtn1,
-                                         main().EncryptionCheckBox,  main().MyText};
+    const std::vector<QWidget*> order = {
+        main().MonthCalendar,       main().SaveButton, main().PrivacyCheckBox,    main().IncludeTimeCheckBox,
+        main().IncludeDateCheckBox, main().BitBtn1,    main().EncryptionCheckBox, main().MyText};
     for (QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QWidget* focus = QApplication::focusWidget();

@@ -104,8 +104,9 @@ TEST(RichEditCountsTest, CountFollowsEveryKindOfEdit) {
 TEST(RichEditCountsTest, TablesAreCountedWhenACellRewrapsItsNeighbours) {
     platform::RichEdit edit;
     edit.resize(300, 150);
-    edit.setHtml(QStringLiteral("<p>before</p><table border=1><tr><td>one two three four five six</td><td>zz</td></tr></table>"
-                                "<p>after</p>"));
+    edit.setHtml(
+        QStringLiteral("<p>before</p><table border=1><tr><td>one two three four five six</td><td>zz</td></tr></table>"
+                       "<p>after</p>"));
     expectCountsMatchText(edit, "table");
     QTextCursor cursor = edit.document()->find(QStringLiteral("zz"));
     ASSERT_FALSE(cursor.isNull());

@@ -45,4 +45,6 @@ void ProgramFixture::showMainWindow() {
     QApplication::processEvents();
 }
 
-TMainForm& ProgramFixture::main() const { return *MainForm; }
+TMainForm& ProgramFixture::main() const {
+    return *MainForm;
+}

@@ -13,7 +13,9 @@ QStringList ScriptedModal::texts(const QString& kind) const {
     return result;
 }
 
-void ScriptedModal::showMessage(const QString& text) { shown.push_back({QStringLiteral("message"), text, {}, 0, false}); }
+void ScriptedModal::showMessage(const QString& text) {
+    shown.push_back({QStringLiteral("message"), text, {}, 0, false});
+}
 
 int ScriptedModal::messageBox(const QString& text, const QString& caption, unsigned flags) {
     shown.push_back({QStringLiteral("box"), text, caption, flags, false});
@@ -24,7 +26,9 @@ int ScriptedModal::messageBox(const QString& text, const QString& caption, unsig
     return answer;
 }
 
-void ScriptedModal::showError(const QString& text) { shown.push_back({QStringLiteral("error"), text, {}, 0, false}); }
+void ScriptedModal::showError(const QString& text) {
+    shown.push_back({QStringLiteral("error"), text, {}, 0, false});
+}
 
 int ScriptedModal::showModal(QDialog& dialog) {
     const QString className = QString::fromLatin1(dialog.metaObject()->className());
@@ -76,4 +80,6 @@ ScopedScriptedModal::ScopedScriptedModal() {
     previous_ = platform::installModalService(std::move(script));
 }
 
-ScopedScriptedModal::~ScopedScriptedModal() { platform::installModalService(std::move(previous_)); }
+ScopedScriptedModal::~ScopedScriptedModal() {
+    platform::installModalService(std::move(previous_));
+}

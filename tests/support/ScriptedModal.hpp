@@ -30,8 +30,7 @@ public:
 
     // The next showing of a window of this class runs `script` while the window is shown.
     void onModal(const QString& className, std::function<void(QDialog&)> script);
-    template <typename Form>
-    void onModal(std::function<void(Form&)> script) {
+    template <typename Form> void onModal(std::function<void(Form&)> script) {
         onModal(QString::fromLatin1(Form::staticMetaObject.className()),
                 [script](QDialog& dialog) { script(static_cast<Form&>(dialog)); });
     }
