@@ -1,7 +1,6 @@
 #include "platform/MediaPlayer.hpp"
 #include "platform/Error.hpp"
 #include <QFile>
-#include <QMediaDevices>
 
 namespace platform {
 
@@ -28,20 +27,18 @@ void MediaPlayer::Open() {
     if (!sound)
         throw cannotPlay(fileName_, QStringLiteral("it is not a playable wave file"));
 
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull())
+    if (!output_.hasOutput())
         throw cannotPlay(fileName_, QStringLiteral("no audio output device is available"));
-    if (!device.isFormatSupported(sound->format))
+    if (!SoundOutput::canPlay(sound->format))
         throw cannotPlay(fileName_, QStringLiteral("the audio output cannot play its format"));
 
     sound_ = std::move(sound);
-    device_ = device;
     openFile_ = fileName_;
 }
 
 void MediaPlayer::Play() {
     const bool wait = takeWait();
-    if (!sound_ || !output_.start(device_, *sound_))
+    if (!sound_ || !output_.start(*sound_))
         return;
     emit started(openFile_);
     if (wait)
@@ -66,7 +63,6 @@ bool MediaPlayer::takeWait() {
 void MediaPlayer::closeSound() {
     output_.stop();
     sound_.reset();
-    device_ = QAudioDevice();
     openFile_.clear();
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/SoundOutput.hpp"
 #include "platform/WaveFile.hpp"
-#include <QAudioDevice>
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -47,7 +46,6 @@ private:
     bool wait_ = false;
     QString openFile_;
     std::optional<WaveSound> sound_;
-    QAudioDevice device_;
     SoundOutput output_;
 };
 

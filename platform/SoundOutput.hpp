@@ -1,16 +1,15 @@
 #pragma once
 #include "platform/WaveFile.hpp"
-#include <QAudioDevice>
-#include <QThread>
-#include <condition_variable>
-#include <mutex>
+#include <QAudioFormat>
+#include <memory>
 
 namespace platform {
 
-class SoundPlayback;
-
-// Plays one sound at a time on a thread of its own, so that the sound goes on while the calling thread
-// is busy, or blocked waiting for its end.
+// Plays one sound at a time through the desktop's sound server. The sound library runs a thread of its
+// own, so the sound goes on while the calling thread is busy, or blocked waiting for its end. It talks to
+// the server itself rather than through Qt's audio output: Qt 6.4 closes that connection at exit without
+// stopping or locking its thread, which now and then aborted a program at its end. Here the thread and
+// the connection end with the output.
 class SoundOutput {
 public:
     SoundOutput();
@@ -18,21 +17,19 @@ public:
     SoundOutput(const SoundOutput&) = delete;
     SoundOutput& operator=(const SoundOutput&) = delete;
 
-    // Stops what is playing and plays the sound from its start; false when the device refuses it.
-    bool start(const QAudioDevice& device, const WaveSound& sound);
+    // Connects to the sound server unless connected; false when there is none or it has no output.
+    bool hasOutput();
+    static bool canPlay(const QAudioFormat& format);
+    // Stops what is playing and plays the sound from its start; false when the server refuses it.
+    bool start(const WaveSound& sound);
     void stop();
     // Returns once the sound has played to its end or was stopped.
     void waitForEnd();
     bool isPlaying() const;
 
 private:
-    void setPlaying(bool playing);
-
-    QThread thread_;
-    SoundPlayback* playback_;
-    mutable std::mutex mutex_;
-    std::condition_variable playingChanged_;
-    bool playing_ = false;
+    class Connection;
+    std::unique_ptr<Connection> connection_;
 };
 
 } // namespace platform

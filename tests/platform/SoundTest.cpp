@@ -48,6 +48,22 @@ int serverStreamsOfThisProcess() {
     return listing.count(QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid()));
 }
 
+// The threads of this process that run the sound library's loop, by the names they run under: ours, or the
+// library's own name for it.
+QStringList soundLibraryThreads() {
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + "/comm"));
+        if (!comm.open(QIODevice::ReadOnly))
+            continue;
+        const QString name = QString::fromUtf8(comm.readAll()).trimmed();
+        if (name == "sound output" || name == "threaded-ml")
+            names << name;
+    }
+    return names;
+}
+
 void waitWhilePlaying(const MediaPlayer& player, qint64 atMostUs) {
     QElapsedTimer clock;
     clock.start();
@@ -195,6 +211,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, SuccessionTest,
                          ::testing::Values(Succession{"anotherFile", "exit.wav", "valid.wav"},
                                            Succession{"sameFileAgain", "paper.wav", "paper.wav"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A sound library thread still running when the program exits races the library's teardown, which
+// aborted the program now and then on a busy machine.
+TEST_F(SoundTest, NoSoundThreadOutlivesThePlayerThatPlayed) {
+    const QStringList before = soundLibraryThreads();
+    {
+        MediaPlayer other;
+        PlaySoundEffect(other, true, programDir(), QStringLiteral("write.wav"), false);
+        ASSERT_TRUE(other.isPlaying());
+        ASSERT_GT(soundLibraryThreads().size(), before.size()) << "the sound thread is not where this test looks";
+    }
+    QStringList left = soundLibraryThreads();
+    for (const QString& name : before)
+        left.removeOne(name);
+    EXPECT_TRUE(left.isEmpty()) << "still running: " << left.join(", ").toStdString();
+}
 
 TEST_F(SoundTest, WaitHoldsForTheNextCommandOnly) {
     player.setFileName(programDir() + "exit.wav");
