@@ -20,14 +20,14 @@ constexpr pa_usec_t OutputBufferUs = 100'000;
 constexpr pa_usec_t EndGraceUs = 2'000'000;
 constexpr const char* ProgramName = "Harbelind";
 
-bool sampleSpec(const QAudioFormat& format, pa_sample_spec& spec) {
+bool sampleSpec(const QAudioFormat& format, pa_sample_spec& sampleFormat) {
     switch (format.sampleFormat()) {
     case QAudioFormat::UInt8:
-        spec.format = PA_SAMPLE_U8;
+        sampleFormat.format = PA_SAMPLE_U8;
         break;
     case QAudioFormat::Int16:
         // Wave files hold little-endian samples whatever the machine.
-        spec.format = PA_SAMPLE_S16LE;
+        sampleFormat.format = PA_SAMPLE_S16LE;
         break;
     default:
         return false;
@@ -36,9 +36,9 @@ bool sampleSpec(const QAudioFormat& format, pa_sample_spec& spec) {
     const int rate = format.sampleRate();
     if (channels < 1 || channels > 2 || rate <= 0)
         return false;
-    spec.channels = static_cast<uint8_t>(channels);
-    spec.rate = static_cast<uint32_t>(rate);
-    return pa_sample_spec_valid(&spec) != 0;
+    sampleFormat.channels = static_cast<uint8_t>(channels);
+    sampleFormat.rate = static_cast<uint32_t>(rate);
+    return pa_sample_spec_valid(&sampleFormat) != 0;
 }
 
 } // namespace
@@ -83,15 +83,15 @@ public:
             return false;
         Lock lock(loop_);
         stopLocked();
-        pa_sample_spec spec{};
-        if (!connectLocked() || !sampleSpec(sound.format, spec))
+        pa_sample_spec sampleFormat{};
+        if (!connectLocked() || !sampleSpec(sound.format, sampleFormat))
             return false;
         pa_channel_map channels;
-        pa_channel_map_init_auto(&channels, spec.channels, PA_CHANNEL_MAP_WAVEEX);
+        pa_channel_map_init_auto(&channels, sampleFormat.channels, PA_CHANNEL_MAP_WAVEEX);
 
         pa_proplist* properties = pa_proplist_new();
         pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "event");
-        stream_ = pa_stream_new_with_proplist(context_, "sound effect", &spec, &channels, properties);
+        stream_ = pa_stream_new_with_proplist(context_, "sound effect", &sampleFormat, &channels, properties);
         pa_proplist_free(properties);
         if (!stream_)
             return false;
@@ -109,7 +109,7 @@ public:
 
         constexpr uint32_t ServerChooses = std::numeric_limits<uint32_t>::max();
         pa_buffer_attr buffer{ServerChooses, ServerChooses, ServerChooses, ServerChooses, ServerChooses};
-        buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(OutputBufferUs, &spec));
+        buffer.tlength = static_cast<uint32_t>(pa_usec_to_bytes(OutputBufferUs, &sampleFormat));
         // A sound shorter than the buffer would otherwise wait for more before it starts.
         buffer.prebuf = static_cast<uint32_t>(std::min<qsizetype>(buffer.tlength, samples_.size()));
         const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
@@ -338,8 +338,8 @@ bool SoundOutput::hasOutput() {
 }
 
 bool SoundOutput::canPlay(const QAudioFormat& format) {
-    pa_sample_spec spec{};
-    return sampleSpec(format, spec);
+    pa_sample_spec sampleFormat{};
+    return sampleSpec(format, sampleFormat);
 }
 
 bool SoundOutput::start(const WaveSound& sound) {
