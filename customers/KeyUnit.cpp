@@ -9,6 +9,7 @@
 #include "platform/Handlers.hpp"
 #include "platform/Help.hpp"
 #include "platform/ModalService.hpp"
+#include "platform/PasswordEdit.hpp"
 #include "platform/Pictures.hpp"
 #include "platform/Registry.hpp"
 #include "platform/Windows.hpp"
@@ -29,9 +30,7 @@ TKeyForm::TKeyForm(QWidget* parent) : QDialog(parent) {
     setupUi(this);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setFont(platform::makeFont(QStringLiteral("Arial"), -13, true));
-    // "*" for each hidden character. Set here, after the font: a style sheet from the layout would keep the
-    // edit from taking the window's font.
-    LabeledEdit2->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    platform::showStars(LabeledEdit2);
     UpDown1->setAssociate(MagicNComboBox);
     UpDown1->setRange(0, 999);
     UpDown1->setPosition(0);
@@ -59,16 +58,14 @@ void TKeyForm::showEvent(QShowEvent* event) {
 
 void TKeyForm::reject() {}
 
-// setText, unlike clear, also drops the edit's undo history, from which unchecking "Hide password" and an
-// undo would bring the password back.
 void TKeyForm::done(int result) {
-    LabeledEdit2->setText(QString());
+    platform::emptyPasswordEdit(LabeledEdit2);
     QDialog::done(result);
 }
 
 void TKeyForm::resetFields() {
     LabeledEdit1->clear();
-    LabeledEdit2->setText(QString());
+    platform::emptyPasswordEdit(LabeledEdit2);
     MagicNComboBox->setText(QStringLiteral("0"));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Fonts.hpp"
 #include "platform/Handlers.hpp"
 #include "platform/ModalService.hpp"
+#include "platform/PasswordEdit.hpp"
 #include "platform/Pictures.hpp"
 #include "platform/Registry.hpp"
 #include "platform/Windows.hpp"
@@ -59,9 +60,8 @@ void TPasswordConfirmationForm::FormShow() {
     Label1->setText(QStringLiteral(" Customer ID : ") + CurrentCustomer);
 }
 
-// The password edit is emptied with setText, which unlike clear leaves no undoable copy of the password.
 void TPasswordConfirmationForm::FormActivate() {
-    Edit1->setText(QString());
+    platform::emptyPasswordEdit(Edit1);
     Edit1->setFocus();
 }
 
@@ -75,7 +75,7 @@ void TPasswordConfirmationForm::BitBtn2Click() {
     const QString customerId = CurrentCustomer;
     deleteCustomer(customerId);
     Label1->clear();
-    Edit1->setText(QString());
+    platform::emptyPasswordEdit(Edit1);
     done(1);
     QApplication::beep();
 }

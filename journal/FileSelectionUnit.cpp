@@ -9,6 +9,7 @@
 #include "platform/Handlers.hpp"
 #include "platform/Help.hpp"
 #include "platform/ModalService.hpp"
+#include "platform/PasswordEdit.hpp"
 #include "platform/Pictures.hpp"
 #include "platform/Registry.hpp"
 #include "platform/WaitCursor.hpp"
@@ -43,8 +44,7 @@ TFileSelectionForm::TFileSelectionForm(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     setFont(platform::makeFont(QStringLiteral("Arial"), -12, true));
     Label2->setFont(platform::makeFont(QStringLiteral("MS Sans Serif"), -13, true));
-    // "*" for each typed character; set after the font, which a style sheet from the layout would block.
-    LabeledEdit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    platform::showStars(LabeledEdit1);
     UpDown1->setAssociate(MagicNComboBox);
     UpDown1->setRange(0, 999);
     UpDown1->setPosition(0);
@@ -76,14 +76,13 @@ void TFileSelectionForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFileSelectionForm::done(int result) {
-    // setText, unlike clear, leaves no copy of the password in the edit's undo history.
-    LabeledEdit1->setText(QString());
+    platform::emptyPasswordEdit(LabeledEdit1);
     QDialog::done(result);
 }
 
 void TFileSelectionForm::FormShow() {
     Label2->setText(QStringLiteral("Hi ") + CurrentCustomer);
-    LabeledEdit1->setText(QString());
+    platform::emptyPasswordEdit(LabeledEdit1);
     MagicNComboBox->setText(QStringLiteral("0"));
     ViewButton->setEnabled(false);
     OpenDialog1.settings.filter = QStringLiteral("All files|*.*");

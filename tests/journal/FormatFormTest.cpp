@@ -1,4 +1,5 @@
 #include "ProgramFixture.hpp"
+#include "TabOrder.hpp"
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
 #include "platform/DateTime.hpp"
@@ -269,13 +270,7 @@ TEST_F(FormatFormTest, TabVisitsEachControlOnceInItsOrder) {
         f.activateWindow();
         f.DayRadioGroup->findChildren<QWidget*>().first()->setFocus();
         QApplication::processEvents();
-        for (QWidget* next : order) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QWidget* focus = QApplication::focusWidget();
-            ASSERT_TRUE(focus);
-            EXPECT_TRUE(focus == next || next->isAncestorOf(focus))
-                << "expected " << next->objectName().toStdString() << ", got " << focus->objectName().toStdString();
-        }
+        expectTabOrder(order);
         f.close();
     });
 }

@@ -1,4 +1,5 @@
 #include "ProgramFixture.hpp"
+#include "TabOrder.hpp"
 #include "journal/MainUnit.hpp"
 #include "platform/DateTime.hpp"
 #include "platform/Timer.hpp"
@@ -151,13 +152,7 @@ TEST_F(MainWindowTest, TabMovesThroughTheControlsInOrderAndOutOfTheWritingArea) 
     const std::vector<QWidget*> order = {
         main().MonthCalendar,       main().SaveButton, main().PrivacyCheckBox,    main().IncludeTimeCheckBox,
         main().IncludeDateCheckBox, main().BitBtn1,    main().EncryptionCheckBox, main().MyText};
-    for (QWidget* next : order) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_TRUE(focus);
-        EXPECT_TRUE(focus == next || next->isAncestorOf(focus))
-            << "expected " << next->objectName().toStdString() << ", got " << focus->objectName().toStdString();
-    }
+    expectTabOrder(order);
     EXPECT_FALSE(main().MyText->toPlainText().contains('\t'));
 }
 
