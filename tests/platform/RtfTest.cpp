@@ -62,6 +62,10 @@ struct LinesCase {
     std::vector<std::u32string> lines;
 };
 
+void PrintTo(const LinesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const std::vector<LinesCase>& pageCases() {
     static const std::vector<LinesCase> cases = {
         {"EmptyPage", {}},
@@ -219,6 +223,10 @@ struct FixtureCase {
     std::u32string text;
 };
 
+void PrintTo(const FixtureCase& c, std::ostream* out) {
+    *out << c.file;
+}
+
 class RtfFixture : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(RtfFixture, ReadsThePlainText) {
@@ -259,6 +267,10 @@ struct ReadCase {
     std::string document;
     std::u32string text;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RtfReader : public ::testing::TestWithParam<ReadCase> {};
 
