@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Deleting leaves "Save" to the writing area alone.
         EndingCase{"DeletingUnsavedText", true, QStringLiteral("unsaved\nwords"), true, QStringLiteral("Lines: 0")},
         EndingCase{"DeletingEmptyWritingArea", true, QString(), true, QString()}),
-    [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EndingCase>& testCase) { return std::string(testCase.param.name); });
 
 // The status text each time the main window's caption changes.
 class StatusAtCaptionChange : public QObject {
@@ -355,8 +355,8 @@ INSTANTIATE_TEST_SUITE_P(Proceed, DeletionRefusedTest,
                          ::testing::Values(RefusalCase{"WrongPassword", QStringLiteral("s3cret Pass"), false, false},
                                            RefusalCase{"EmptyPassword", QString(), false, false},
                                            RefusalCase{"RecordRemovedFromOutside", Password, true, true}),
-                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<RefusalCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 // What the edit's undo history would give back, were it ever shown in clear.

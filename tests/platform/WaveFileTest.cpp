@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         Playable{"dataCutShortKeepsWholeFrames",
                  riff(chunk("fmt ", fmtBody(1, 2, 44100, 16)) + "data" + le32(1000) + Frames.left(7)),
                  platform::SampleFormat::Int16, 2, 44100, Frames.left(4)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct Unplayable {
     const char* name;
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         Unplayable{"fmtCutShort", riff(Mono16.left(20))}, Unplayable{"noFmt", riff(chunk("data", Frames))},
         Unplayable{"dataBeforeFmt", riff(chunk("data", Frames) + Mono16)},
         Unplayable{"noData", riff(Mono16 + chunk("LIST", "info"))}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(WaveSound, DurationFollowsFramesAndRate) {
     const QByteArray tenthOfASecond(4410 * 4, '\0');
@@ -153,8 +153,8 @@ TEST_P(ProgramSound, IsAShortSixteenBitMonoWave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ProgramSound, ::testing::Values("exit.wav", "write.wav", "paper.wav", "valid.wav"),
-                         [](const auto& info) {
-                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
+                         [](const auto& testCase) {
+                             return std::string(testCase.param).substr(0, std::string(testCase.param).find('.'));
                          });
 
 } // namespace
