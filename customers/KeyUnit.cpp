@@ -13,6 +13,7 @@
 #include "platform/Pictures.hpp"
 #include "platform/Registry.hpp"
 #include "platform/Windows.hpp"
+#include "platform/Wipe.hpp"
 #include <QShowEvent>
 
 TKeyForm* KeyForm = nullptr;
@@ -129,8 +130,10 @@ bool TKeyForm::admitCustomer(const QString& customerId, const QString& password)
 
 void TKeyForm::openSession(const QString& customerId, const QString& password, int magicNumber) {
     std::string key = cipher::MakeSessionKey(password.toStdU32String(), magicNumber);
+    // The session before this one, if any, ends here.
+    ClearSessionData();
     CurrentCustomer = customerId;
-    CurrentPassword = password;
+    CurrentPassword = platform::unsharedCopy(password);
     SessionKey = std::move(key);
 
     MainForm->StatusBar->setSimpleText(QStringLiteral("  Welcome to you, ") + customerId);

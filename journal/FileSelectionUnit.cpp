@@ -14,6 +14,7 @@
 #include "platform/Registry.hpp"
 #include "platform/WaitCursor.hpp"
 #include "platform/Windows.hpp"
+#include "platform/Wipe.hpp"
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QTextCursor>
@@ -108,7 +109,8 @@ void TFileSelectionForm::ViewButtonClick() {
     }
     prepareOpenDialog();
     const int magicNumber = platform::StrToInt(MagicNComboBox->text());
-    const std::string viewKey = cipher::MakeSessionKey(password.toStdU32String(), magicNumber);
+    std::string viewKey = cipher::MakeSessionKey(password.toStdU32String(), magicNumber);
+    const platform::WipeAtScopeEnd viewKeyWiped(viewKey);
     if (!OpenDialog1.Execute(this)) {
         done(1);
         return;

@@ -13,6 +13,9 @@
 #include "platform/Pictures.hpp"
 #include <QApplication>
 #include <QDir>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <sys/prctl.h>
 
 namespace {
@@ -31,6 +34,14 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
+
+// Diaries and passwords stay out of core dumps. A system that refuses is told so on stderr, and the program
+// runs on: the pages on disk are enciphered all the same, and a customer is not locked out of the journal
+// by a sandbox that forbids the call.
+void keepOutOfCoreDumps() {
+    if (prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) != 0)
+        std::fprintf(stderr, "harbelind: the program may still be written to core dumps: %s\n", std::strerror(errno));
+}
 
 void resetProgramState() {
     ClearSessionData();
@@ -76,8 +87,7 @@ TMainForm& HarbelindProgram::mainForm() const {
 }
 
 int HarbelindProject(int argc, char* argv[]) {
-    // Diaries stay out of core dumps.
-    prctl(PR_SET_DUMPABLE, 0);
+    keepOutOfCoreDumps();
     QApplication application(argc, argv);
     platform::loadSystemDateSettings();
     SettingsChangeWatcher settingsWatcher;

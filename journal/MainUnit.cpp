@@ -20,6 +20,7 @@
 #include "platform/SoundEffects.hpp"
 #include "platform/Timer.hpp"
 #include "platform/Windows.hpp"
+#include "platform/Wipe.hpp"
 #include <QCloseEvent>
 #include <QFileInfo>
 
@@ -31,8 +32,8 @@ TMainForm* MainForm = nullptr;
 
 void ClearSessionData() {
     CurrentCustomer.clear();
-    CurrentPassword.clear();
-    SessionKey.clear();
+    platform::wipe(CurrentPassword);
+    platform::wipe(SessionKey);
 }
 
 TMainForm::TMainForm(QWidget* parent)

@@ -20,20 +20,20 @@ constexpr pa_usec_t OutputBufferUs = 100'000;
 constexpr pa_usec_t EndGraceUs = 2'000'000;
 constexpr const char* ProgramName = "Harbelind";
 
-bool sampleSpec(const QAudioFormat& format, pa_sample_spec& sampleFormat) {
-    switch (format.sampleFormat()) {
-    case QAudioFormat::UInt8:
+bool sampleSpec(const AudioFormat& format, pa_sample_spec& sampleFormat) {
+    switch (format.sampleFormat) {
+    case SampleFormat::UInt8:
         sampleFormat.format = PA_SAMPLE_U8;
         break;
-    case QAudioFormat::Int16:
+    case SampleFormat::Int16:
         // Wave files hold little-endian samples whatever the machine.
         sampleFormat.format = PA_SAMPLE_S16LE;
         break;
     default:
         return false;
     }
-    const int channels = format.channelCount();
-    const int rate = format.sampleRate();
+    const int channels = format.channelCount;
+    const int rate = format.sampleRate;
     if (channels < 1 || channels > 2 || rate <= 0)
         return false;
     sampleFormat.channels = static_cast<uint8_t>(channels);
@@ -337,7 +337,7 @@ bool SoundOutput::hasOutput() {
     return connection_->hasOutput();
 }
 
-bool SoundOutput::canPlay(const QAudioFormat& format) {
+bool SoundOutput::canPlay(const AudioFormat& format) {
     pa_sample_spec sampleFormat{};
     return sampleSpec(format, sampleFormat);
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include "platform/WaveFile.hpp"
-#include <QAudioFormat>
 #include <memory>
 
 namespace platform {
@@ -19,7 +18,7 @@ public:
 
     // Connects to the sound server unless connected; false when there is none or it has no output.
     bool hasOutput();
-    static bool canPlay(const QAudioFormat& format);
+    static bool canPlay(const AudioFormat& format);
     // Stops what is playing and plays the sound from its start; false when the server refuses it.
     bool start(const WaveSound& sound);
     void stop();

@@ -18,7 +18,7 @@ quint32 readLe32(const char* p) {
     return qFromLittleEndian<quint32>(p);
 }
 
-std::optional<QAudioFormat> pcmFormat(const char* fmt) {
+std::optional<AudioFormat> pcmFormat(const char* fmt) {
     const quint16 tag = readLe16(fmt);
     const quint16 channels = readLe16(fmt + 2);
     const quint32 rate = readLe32(fmt + 4);
@@ -28,15 +28,17 @@ std::optional<QAudioFormat> pcmFormat(const char* fmt) {
         rate > HighestRate || blockAlign != channels * bits / 8)
         return std::nullopt;
 
-    QAudioFormat format;
-    format.setSampleRate(static_cast<int>(rate));
-    format.setChannelCount(channels);
-    format.setChannelConfig(channels == 1 ? QAudioFormat::ChannelConfigMono : QAudioFormat::ChannelConfigStereo);
-    format.setSampleFormat(bits == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
-    return format;
+    return AudioFormat{static_cast<int>(rate), channels, bits == 8 ? SampleFormat::UInt8 : SampleFormat::Int16};
 }
 
 } // namespace
+
+qint64 AudioFormat::durationUs(qsizetype bytes) const {
+    const int frameSize = bytesPerFrame();
+    if (frameSize <= 0 || sampleRate <= 0 || bytes <= 0)
+        return 0;
+    return 1'000'000LL * (bytes / frameSize) / sampleRate;
+}
 
 std::optional<WaveSound> decodeWave(const QByteArray& file) {
     constexpr qsizetype HeaderSize = 12;
@@ -46,7 +48,7 @@ std::optional<WaveSound> decodeWave(const QByteArray& file) {
         return std::nullopt;
 
     const char* bytes = file.constData();
-    std::optional<QAudioFormat> format;
+    std::optional<AudioFormat> format;
     qsizetype pos = HeaderSize;
     while (pos + ChunkHeaderSize <= file.size()) {
         const QByteArrayView id(bytes + pos, 4);

@@ -245,8 +245,8 @@ TEST_P(PrivacyRestoreTest, RedFontSurvivesOnlyWhenPrivacyDoesNotChange) {
 INSTANTIATE_TEST_SUITE_P(Examples, PrivacyRestoreTest,
                          ::testing::Values(PrivacyCase{"PrivacyWasChecked", true, QColor(Qt::black)},
                                            PrivacyCase{"PrivacyWasUnchecked", false, QColor(255, 0, 0)}),
-                         [](const ::testing::TestParamInfo<PrivacyCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<PrivacyCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 // Text still in the window-text colour is saved as that system colour, and comes back following the system
@@ -404,7 +404,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadValueCase{"LongBinaryForAnInteger", "Fs",
                                    [](platform::Registry& r) { r.WriteBinaryData("Fs", QByteArray(8, '\1')); },
                                    "Failed to get data for 'Fs'"}),
-    [](const ::testing::TestParamInfo<BadValueCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BadValueCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(StoredFontTest, ColoursAndHeightsConvertAsTheRecordHoldsThem) {
     QPalette system;

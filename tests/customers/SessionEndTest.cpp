@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <sqlite3.h>
 
 static void PrintTo(const QString& text, std::ostream* out) {
@@ -91,6 +92,32 @@ TEST_F(SessionEndTest, ClosingAsksFirstAndAnythingButOkChangesNothing) {
     EXPECT_TRUE(sessionMenusEnabled());
     EXPECT_TRUE(main().MyText->isEnabled());
     EXPECT_EQ(main().MyText->Text(), "unsaved words");
+}
+
+// The session state keeps its buffers when it is emptied, so the test may look at what is left in them.
+TEST_F(SessionEndTest, EndingOverwritesThePasswordAndTheKeyWhereTheyLay) {
+    for (const bool deleting : {false, true}) {
+        SCOPED_TRACE(deleting ? "deleting" : "closing");
+        if (CurrentCustomer.isEmpty())
+            identify(Customer, Password);
+        const QChar* password = CurrentPassword.constData();
+        const auto passwordLength = static_cast<std::size_t>(CurrentPassword.size());
+        const char* key = SessionKey.data();
+        const std::size_t keyLength = SessionKey.size();
+        ASSERT_GT(passwordLength, 0u);
+        ASSERT_GT(keyLength, 0u);
+
+        if (deleting)
+            deleteWithPassword(Password);
+        else
+            closeSession();
+
+        EXPECT_TRUE((*modal)->errors().isEmpty()) << (*modal)->errors().join("; ").toStdString();
+        ASSERT_EQ(CurrentPassword.constData(), password) << "the password's buffer was let go unseen";
+        ASSERT_EQ(SessionKey.data(), key) << "the key's buffer was let go unseen";
+        EXPECT_TRUE(std::all_of(password, password + passwordLength, [](QChar c) { return c.isNull(); }));
+        EXPECT_TRUE(std::all_of(key, key + keyLength, [](char c) { return c == '\0'; }));
+    }
 }
 
 // What closing and deleting leave of the main window, item by item.
@@ -175,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Deleting leaves "Save" to the writing area alone.
         EndingCase{"DeletingUnsavedText", true, QStringLiteral("unsaved\nwords"), true, QStringLiteral("Lines: 0")},
         EndingCase{"DeletingEmptyWritingArea", true, QString(), true, QString()}),
-    [](const ::testing::TestParamInfo<EndingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EndingCase>& testCase) { return std::string(testCase.param.name); });
 
 // The status text each time the main window's caption changes.
 class StatusAtCaptionChange : public QObject {
@@ -355,8 +382,8 @@ INSTANTIATE_TEST_SUITE_P(Proceed, DeletionRefusedTest,
                          ::testing::Values(RefusalCase{"WrongPassword", QStringLiteral("s3cret Pass"), false, false},
                                            RefusalCase{"EmptyPassword", QString(), false, false},
                                            RefusalCase{"RecordRemovedFromOutside", Password, true, true}),
-                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<RefusalCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 // What the edit's undo history would give back, were it ever shown in clear.

@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AdditionCase{"EmptyTextAtTheTop", true, false, false, "", 0, {"", "first", "second"}},
                       AdditionCase{
                           "DateAloneAtTheBottom", false, false, true, "ignored", 1, {"first", "second", "14/12/2002"}}),
-    [](const ::testing::TestParamInfo<AdditionCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<AdditionCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PrintTest, DateLineFollowsTheFormatOfTheLastPageSave) {
     platform::dateSettings() = {QStringLiteral(" "), QStringLiteral("dddd/mmmm/yy")};
@@ -313,6 +313,6 @@ INSTANTIATE_TEST_SUITE_P(
                                              platform::Printer::printToFileForTests(folder + "/missing/page.pdf");
                                          },
                                          "The printer \"%FOLDER%/missing/page.pdf\" refused the print job."}),
-    [](const ::testing::TestParamInfo<PrinterFailureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PrinterFailureCase>& testCase) { return std::string(testCase.param.name); });
 
 } // namespace

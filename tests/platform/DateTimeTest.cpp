@@ -150,7 +150,11 @@ TEST_F(DateTimeTest, CDateFormatsTranslateIntoLettersAndASeparator) {
         EXPECT_EQ(translated, settings(c.separator, c.shortDateFormat)) << c.cFormat;
 
         char written[64];
+        // The C library, given the table's format, is what the translation is checked against.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
         ASSERT_GT(std::strftime(written, sizeof written, c.cFormat, &tm), 0u) << c.cFormat;
+#pragma GCC diagnostic pop
         EXPECT_EQ(platform::FormatDate(translated.ShortDateFormat, saturday14December2002, translated),
                   QString::fromUtf8(written))
             << c.cFormat;

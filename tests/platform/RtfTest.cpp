@@ -62,6 +62,10 @@ struct LinesCase {
     std::vector<std::u32string> lines;
 };
 
+void PrintTo(const LinesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const std::vector<LinesCase>& pageCases() {
     static const std::vector<LinesCase> cases = {
         {"EmptyPage", {}},
@@ -88,7 +92,7 @@ TEST_P(RtfRoundTrip, ReadsBackThePageTextExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, RtfRoundTrip, ::testing::ValuesIn(pageCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(RtfWriter, WritesTheDocumentInTheFontOfThePage) {
     const std::string expected = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}\r\n"
@@ -219,6 +223,10 @@ struct FixtureCase {
     std::u32string text;
 };
 
+void PrintTo(const FixtureCase& c, std::ostream* out) {
+    *out << c.file;
+}
+
 class RtfFixture : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(RtfFixture, ReadsThePlainText) {
@@ -245,8 +253,8 @@ INSTANTIATE_TEST_SUITE_P(
                     U"\u0421\u044A\u0435\u0448\u044C \u0436\u0435 \u0435\u0449\u0451 \u044D\u0442\u0438\u0445 "
                     U"\u043C\u044F\u0433\u043A\u0438\u0445 \u0444\u0440\u0430\u043D\u0446\u0443\u0437\u0441\u043A"
                     U"\u0438\u0445 \u0431\u0443\u043B\u043E\u043A, da \u2116 7\r\n"}),
-    [](const auto& info) {
-        std::string name = info.param.file;
+    [](const auto& testCase) {
+        std::string name = testCase.param.file;
         std::ranges::replace_if(
             name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
         return name;
@@ -259,6 +267,10 @@ struct ReadCase {
     std::string document;
     std::u32string text;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RtfReader : public ::testing::TestWithParam<ReadCase> {};
 
@@ -304,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
                              13),
                  U"ab"},
         ReadCase{"LiteralHighBytesInTheCodePage", "{\\rtf1\\ansi\\ansicpg1251 \xcf\xf0}", U"\u041F\u0440"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     CodePages, RtfReader,
@@ -331,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"FontCodePage", "{\\rtf1\\ansi{\\fonttbl{\\f3\\fcharset0\\cpg1253 G;}}\\f3\\'e1}", U"\u03B1"},
         ReadCase{"DefaultFontCharset", "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f1\\fcharset204 R;}}\\'cf\\f1\\'cf}",
                  U"\u041F\u041F"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     NotRtf, RtfReader,
@@ -343,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"EncodedSurrogateIs1252", "\xed\xa0\x80", U"\u00ED\u00A0\u20AC"},
                       ReadCase{"NotQuiteRtf", "{\\rtF1 x}", U"{\\rtF1 x}"},
                       ReadCase{"LeadingBlankIsNotRtf", " {\\rtf1 x}", U" {\\rtf1 x}"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // ---- Damaged and hostile input ----------------------------------------------------------------------------
 

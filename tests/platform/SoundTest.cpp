@@ -170,7 +170,7 @@ TEST_P(EachSoundTest, WaitingHoldsTheThreadUntilTheEndWithoutRunningItsEvents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, EachSoundTest, ::testing::Values("exit.wav", "write.wav", "paper.wav", "valid.wav"),
-                         [](const auto& info) { return QString(info.param).section('.', 0, 0).toStdString(); });
+                         [](const auto& testCase) { return QString(testCase.param).section('.', 0, 0).toStdString(); });
 
 struct Succession {
     const char* name;
@@ -210,7 +210,7 @@ TEST_P(SuccessionTest, TheNextSoundCutsThePreviousAndPlaysFromItsStart) {
 INSTANTIATE_TEST_SUITE_P(Cases, SuccessionTest,
                          ::testing::Values(Succession{"anotherFile", "exit.wav", "valid.wav"},
                                            Succession{"sameFileAgain", "paper.wav", "paper.wav"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // A sound library thread still running when the program exits races the library's teardown, which
 // aborted the program now and then on a busy machine.
@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NotAWaveTest,
                          ::testing::Values(NotAWave{"text", "Dear diary, today I wrote no sound.\n"},
                                            NotAWave{"empty", QByteArray()},
                                            NotAWave{"headerCutShort", validWaveStart()}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Runs in a process of its own, so that this process never reached a sound server.
 int openWithNoSoundServer(const QString& path) {

@@ -43,7 +43,7 @@ const QByteArray Mono16 = chunk("fmt ", fmtBody(1, 1, 44100, 16));
 struct Playable {
     const char* name;
     QByteArray file;
-    QAudioFormat::SampleFormat sampleFormat;
+    platform::SampleFormat sampleFormat;
     int channels;
     int rate;
     QByteArray samples;
@@ -59,28 +59,28 @@ TEST_P(PlayableWave, GivesItsFormatAndSamples) {
     const Playable& c = GetParam();
     const auto sound = decodeWave(c.file);
     ASSERT_TRUE(sound.has_value());
-    EXPECT_EQ(sound->format.sampleFormat(), c.sampleFormat);
-    EXPECT_EQ(sound->format.channelCount(), c.channels);
-    EXPECT_EQ(sound->format.sampleRate(), c.rate);
+    EXPECT_EQ(sound->format.sampleFormat, c.sampleFormat);
+    EXPECT_EQ(sound->format.channelCount, c.channels);
+    EXPECT_EQ(sound->format.sampleRate, c.rate);
     EXPECT_EQ(sound->samples, c.samples);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayableWave,
-    ::testing::Values(Playable{"mono16", riff(Mono16 + chunk("data", Frames)), QAudioFormat::Int16, 1, 44100, Frames},
-                      Playable{"stereo8", riff(chunk("fmt ", fmtBody(1, 2, 22050, 8)) + chunk("data", Frames)),
-                               QAudioFormat::UInt8, 2, 22050, Frames},
-                      // Odd-sized chunks carry a pad byte that is not part of their size.
-                      Playable{"otherChunksAroundFmt",
-                               riff(chunk("LIST", "abc") + Mono16 + chunk("fact", le32(4)) + chunk("data", Frames)),
-                               QAudioFormat::Int16, 1, 44100, Frames},
-                      Playable{"fmtWithExtensionSize",
-                               riff(chunk("fmt ", fmtBody(1, 1, 8000, 16) + le16(0)) + chunk("data", Frames)),
-                               QAudioFormat::Int16, 1, 8000, Frames},
-                      Playable{"dataCutShortKeepsWholeFrames",
-                               riff(chunk("fmt ", fmtBody(1, 2, 44100, 16)) + "data" + le32(1000) + Frames.left(7)),
-                               QAudioFormat::Int16, 2, 44100, Frames.left(4)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        Playable{"mono16", riff(Mono16 + chunk("data", Frames)), platform::SampleFormat::Int16, 1, 44100, Frames},
+        Playable{"stereo8", riff(chunk("fmt ", fmtBody(1, 2, 22050, 8)) + chunk("data", Frames)),
+                 platform::SampleFormat::UInt8, 2, 22050, Frames},
+        // Odd-sized chunks carry a pad byte that is not part of their size.
+        Playable{"otherChunksAroundFmt",
+                 riff(chunk("LIST", "abc") + Mono16 + chunk("fact", le32(4)) + chunk("data", Frames)),
+                 platform::SampleFormat::Int16, 1, 44100, Frames},
+        Playable{"fmtWithExtensionSize", riff(chunk("fmt ", fmtBody(1, 1, 8000, 16) + le16(0)) + chunk("data", Frames)),
+                 platform::SampleFormat::Int16, 1, 8000, Frames},
+        Playable{"dataCutShortKeepsWholeFrames",
+                 riff(chunk("fmt ", fmtBody(1, 2, 44100, 16)) + "data" + le32(1000) + Frames.left(7)),
+                 platform::SampleFormat::Int16, 2, 44100, Frames.left(4)}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct Unplayable {
     const char* name;
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         Unplayable{"fmtCutShort", riff(Mono16.left(20))}, Unplayable{"noFmt", riff(chunk("data", Frames))},
         Unplayable{"dataBeforeFmt", riff(chunk("data", Frames) + Mono16)},
         Unplayable{"noData", riff(Mono16 + chunk("LIST", "info"))}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(WaveSound, DurationFollowsFramesAndRate) {
     const QByteArray tenthOfASecond(4410 * 4, '\0');
@@ -132,9 +132,9 @@ TEST_P(ProgramSound, IsAShortSixteenBitMonoWave) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     const auto sound = decodeWave(file.readAll());
     ASSERT_TRUE(sound.has_value());
-    EXPECT_EQ(sound->format.sampleFormat(), QAudioFormat::Int16);
-    EXPECT_EQ(sound->format.channelCount(), 1);
-    EXPECT_EQ(sound->format.sampleRate(), 44100);
+    EXPECT_EQ(sound->format.sampleFormat, platform::SampleFormat::Int16);
+    EXPECT_EQ(sound->format.channelCount, 1);
+    EXPECT_EQ(sound->format.sampleRate, 44100);
     EXPECT_GE(sound->durationUs(), 200'000);
     EXPECT_LE(sound->durationUs(), 800'000);
 
@@ -153,8 +153,8 @@ TEST_P(ProgramSound, IsAShortSixteenBitMonoWave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ProgramSound, ::testing::Values("exit.wav", "write.wav", "paper.wav", "valid.wav"),
-                         [](const auto& info) {
-                             return std::string(info.param).substr(0, std::string(info.param).find('.'));
+                         [](const auto& testCase) {
+                             return std::string(testCase.param).substr(0, std::string(testCase.param).find('.'));
                          });
 
 } // namespace
