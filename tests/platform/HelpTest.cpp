@@ -273,3 +273,48 @@ TEST(HelpDocumentTest, TextIsReadableUnderLightAndDarkPalettes) {
     }
     QApplication::setPalette(before);
 }
+
+namespace {
+
+// The plain text of one topic of the program's help: from its anchor to the next rule.
+QString helpTopicText(const QString& anchor) {
+    QFile file(qEnvironmentVariable("HARBELIND_SOURCE_DIR") + QStringLiteral("/assets/HARBELIND.html"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString html = QString::fromUtf8(file.readAll());
+    const qsizetype start = html.indexOf(QStringLiteral("<a name=\"%1\">").arg(anchor));
+    if (start < 0)
+        return {};
+    QTextDocument topic;
+    topic.setHtml(html.mid(start, html.indexOf(QStringLiteral("<hr>"), start) - start));
+    return topic.toPlainText().simplified();
+}
+
+} // namespace
+
+// What the help says the program does where it could be taken either way: a declined overwrite and an
+// exit sound that cannot be played.
+TEST(HelpDocumentTest, SaysWhatTheProgramDoes) {
+    struct Case {
+        const char* topic;
+        QStringList says;
+        QStringList neverSays;
+    };
+    const Case cases[] = {
+        {"saving",
+         {"answering No keeps the old page", "your new text stays in the writing area"},
+         {"the writing area is emptied all the same", "the new text is not kept anywhere"}},
+        {"sounds",
+         {"If a file exists but cannot be played, an error is shown", "exit.wav", "the program closes all the same"},
+         {"the program does not close"}},
+    };
+    for (const Case& c : cases) {
+        const QString text = helpTopicText(QString::fromLatin1(c.topic));
+        ASSERT_FALSE(text.isEmpty()) << c.topic;
+        for (const QString& said : c.says)
+            EXPECT_TRUE(text.contains(said, Qt::CaseInsensitive)) << c.topic << ": \"" << said.toStdString() << "\"";
+        for (const QString& unsaid : c.neverSays)
+            EXPECT_FALSE(text.contains(unsaid, Qt::CaseInsensitive))
+                << c.topic << ": \"" << unsaid.toStdString() << "\"";
+    }
+}
