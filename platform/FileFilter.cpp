@@ -6,7 +6,7 @@ bool FileFilter::matches(const QString& fileName) const {
     if (pattern == QLatin1String("*") || pattern == QLatin1String("*.*"))
         return true;
     if (pattern.startsWith(QLatin1String("*.")))
-        return fileName.size() > pattern.size() - 1 && fileName.endsWith(pattern.mid(1), Qt::CaseInsensitive);
+        return fileName.endsWith(pattern.mid(1), Qt::CaseInsensitive);
     return fileName.compare(pattern, Qt::CaseInsensitive) == 0;
 }
 
