@@ -4,8 +4,8 @@
 
 namespace platform {
 
-// A message-loop timer with an Enabled switch: OnTimer runs every Interval milliseconds while enabled, never
-// early (a coarse timer may fire up to 5 % before its time).
+// A message-loop timer with an Enabled switch: OnTimer runs every Interval milliseconds while enabled, to the
+// millisecond (a coarse timer may fire up to 5 % early).
 class Timer : public QObject {
     Q_OBJECT
 public:

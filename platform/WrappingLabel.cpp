@@ -32,7 +32,7 @@ int WrappingLabel::heightForWidth(int width) const {
     return static_cast<int>(std::ceil(std::max(textHeight, qreal(fontMetrics().height())))) + frameExtent();
 }
 
-// As wide as the text on one line; it needs no more than one character's width, at more lines.
+// The text on one line; at more lines the label can be as narrow as its widest character.
 QSize WrappingLabel::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
     return QSize(metrics.horizontalAdvance(text()) + frameExtent(), metrics.height() + frameExtent());
