@@ -11,6 +11,7 @@
 #include "platform/Windows.hpp"
 #include <QApplication>
 #include <QShowEvent>
+#include <algorithm>
 
 TPasswordConfirmationForm* PasswordConfirmationForm = nullptr;
 
@@ -19,6 +20,13 @@ namespace {
 QString recordNotFound(const QString& customerId) {
     return QStringLiteral("The deleting of this Customer ID cannot proceed because the profile: ") + customerId +
            QStringLiteral(" you intend to delete has not been found.");
+}
+
+// A reason put in parentheses inside a sentence ends with the sentence, not before it.
+QString withoutFullStop(QString reason) {
+    if (reason.endsWith(QLatin1Char('.')))
+        reason.chop(1);
+    return reason;
 }
 
 } // namespace
@@ -36,7 +44,11 @@ TPasswordConfirmationForm::TPasswordConfirmationForm(QWidget* parent) : QDialog(
         // No default button: Enter presses neither.
         button->setAutoDefault(false);
     }
-    platform::fixClientSize(this, QSize(395, 92));
+    label1Place_ = Label1->geometry();
+    label2Place_ = Label2->geometry();
+    edit1Place_ = Edit1->geometry();
+    clientSize_ = QSize(395, 92);
+    platform::fixClientSize(this, clientSize_);
     platform::bind(BitBtn1, &QPushButton::clicked, this, &TPasswordConfirmationForm::BitBtn1Click);
     platform::bind(BitBtn2, &QPushButton::clicked, this, &TPasswordConfirmationForm::BitBtn2Click);
 }
@@ -58,6 +70,17 @@ void TPasswordConfirmationForm::changeEvent(QEvent* event) {
 
 void TPasswordConfirmationForm::FormShow() {
     Label1->setText(QStringLiteral(" Customer ID : ") + CurrentCustomer);
+    makeRoomForCustomerId();
+}
+
+// An ID too long for one line wraps; the password's label and edit move down by the lines it takes.
+void TPasswordConfirmationForm::makeRoomForCustomerId() {
+    const int extra = std::max(0, Label1->heightForWidth(label1Place_.width()) - label1Place_.height());
+    Label1->setGeometry(label1Place_.adjusted(0, 0, 0, extra));
+    Label2->setGeometry(label2Place_.translated(0, extra));
+    Edit1->setGeometry(edit1Place_.translated(0, extra));
+    if (size() != clientSize_ + QSize(0, extra))
+        platform::fixClientSize(this, clientSize_ + QSize(0, extra));
 }
 
 void TPasswordConfirmationForm::FormActivate() {
@@ -104,7 +127,8 @@ void TPasswordConfirmationForm::deleteCustomer(const QString& customerId) {
         // The record is still there, so the session goes on.
         platform::modal().showMessage(
             QStringLiteral("The deleting of this Customer ID cannot proceed because the profile: ") + customerId +
-            QStringLiteral(" could not be removed (") + error.text() + QStringLiteral("). Your session stays open."));
+            QStringLiteral(" could not be removed (") + withoutFullStop(error.text()) +
+            QStringLiteral("). Your session stays open."));
         return;
     }
     EndSession(*MainForm, SessionEnding::Deletion);

@@ -1,6 +1,8 @@
 #pragma once
 #include "ui_PassswordConfirmUnit.h"
 #include <QDialog>
+#include <QRect>
+#include <QSize>
 
 // Asks for the session's password once more before the customer's record is removed.
 class TPasswordConfirmationForm : public QDialog, public Ui::TPasswordConfirmationForm {
@@ -22,6 +24,13 @@ protected:
 
 private:
     void deleteCustomer(const QString& customerId);
+    void makeRoomForCustomerId();
+
+    // The layout's places, from which a long customer ID moves the controls below it down.
+    QRect label1Place_;
+    QRect label2Place_;
+    QRect edit1Place_;
+    QSize clientSize_;
 };
 
 extern TPasswordConfirmationForm* PasswordConfirmationForm;

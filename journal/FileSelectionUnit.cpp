@@ -86,7 +86,7 @@ void TFileSelectionForm::FormShow() {
     platform::emptyPasswordEdit(LabeledEdit1);
     MagicNComboBox->setText(QStringLiteral("0"));
     ViewButton->setEnabled(false);
-    OpenDialog1.settings.filter = QStringLiteral("All files|*.*");
+    OpenDialog1.settings.filters = {{QStringLiteral("All files"), QStringLiteral("*.*")}};
     OpenDialog1.settings.filterIndex = 1;
     LabeledEdit1->setFocus();
 }
@@ -126,7 +126,7 @@ bool TFileSelectionForm::passwordFits(const QString& password) const {
 
 void TFileSelectionForm::prepareOpenDialog() {
     const QString extension = PageFileExtension(CurrentCustomer);
-    OpenDialog1.settings.filter = CurrentCustomer + QStringLiteral(" files|*.") + extension;
+    OpenDialog1.settings.filters = {{CurrentCustomer + QStringLiteral(" files"), QStringLiteral("*.") + extension}};
     OpenDialog1.settings.defaultExtension = extension;
     OpenDialog1.settings.filterIndex = 1;
 }

@@ -22,6 +22,8 @@ TIntroForm::TIntroForm(QWidget* parent)
     platform::bind(WaitingTimer, &platform::Timer::OnTimer, this, &TIntroForm::WaitingTimerTimer);
 }
 
+void TIntroForm::reject() {}
+
 void TIntroForm::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && platform::isFormActivation(this))

@@ -19,6 +19,9 @@ public:
     void IntroTimerTimer();
     void WaitingTimerTimer();
 
+    // Only the countdown closes the splash: Escape and the window manager's close do nothing.
+    void reject() override;
+
 protected:
     void changeEvent(QEvent* event) override;
 };

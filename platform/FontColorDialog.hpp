@@ -18,6 +18,9 @@ public:
     QFontDialog* fontPart() const { return fonts_; }
     QComboBox* colourList() const { return colours_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QFontDialog* fonts_;
     QComboBox* colours_;

@@ -5,7 +5,8 @@ class QTextBrowser;
 
 namespace platform {
 
-// The program's help window: the help document, opened at one of its anchors.
+// The program's help window: the help document, opened at one of its anchors, which it shows at its top.
+// Escape and its button "Close" close it.
 class HelpViewer : public QWidget {
     Q_OBJECT
 public:
@@ -19,7 +20,13 @@ public:
     // The anchor last asked for.
     QString topic() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    void leaveRoomBelowTheEnd();
+
     QTextBrowser* browser_;
 };
 

@@ -1,9 +1,9 @@
 #include "platform/ModalService.hpp"
 #include "platform/Application.hpp"
+#include "platform/FilteredFileDialog.hpp"
 #include "platform/FontColorDialog.hpp"
 #include <QApplication>
 #include <QDialog>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -23,16 +23,6 @@ QMessageBox::Icon iconOf(unsigned flags) {
     default:
         return QMessageBox::NoIcon;
     }
-}
-
-// "Name|*.ext|Other|*.x" as Qt's "Name (*.ext);;Other (*.x)".
-QString qtFilter(const QString& filter) {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList entries;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        entries << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                       QLatin1Char(')');
-    return entries.join(QStringLiteral(";;"));
 }
 
 class DesktopModalService final : public ModalService {
@@ -74,12 +64,7 @@ public:
     int showModal(QDialog& dialog) override { return dialog.exec(); }
 
     QStringList openFiles(QWidget* parent, const OpenFileRequest& request) override {
-        QFileDialog dialog(parent, request.title, request.initialDir, qtFilter(request.filter));
-        dialog.setFileMode(QFileDialog::ExistingFiles);
-        dialog.setDefaultSuffix(request.defaultExtension);
-        const QStringList filters = dialog.nameFilters();
-        if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
-            dialog.selectNameFilter(filters[request.filterIndex - 1]);
+        FilteredFileDialog dialog(parent, request);
         if (dialog.exec() != QDialog::Accepted)
             return {};
         return dialog.selectedFiles();

@@ -1,6 +1,8 @@
 #pragma once
+#include "platform/FileFilter.hpp"
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -26,8 +28,8 @@ enum MessageBoxAnswer : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
 struct OpenFileRequest {
     QString title;
-    QString filter; // "Description|*.ext" pairs joined by "|"
-    int filterIndex = 1;
+    QList<FileFilter> filters;
+    int filterIndex = 1; // from 1
     QString defaultExtension;
     QString initialDir;
 };

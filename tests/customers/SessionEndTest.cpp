@@ -462,11 +462,50 @@ TEST_F(SessionEndTest, StoreThatRefusesTheRemovalKeepsTheSessionWithAClearMessag
                                    " could not be removed"))
         << message.toStdString();
     EXPECT_TRUE(message.endsWith("Your session stays open.")) << message.toStdString();
+    EXPECT_TRUE(message.contains("removal refused). ")) << "the store's reason inside, one full stop after it";
+    EXPECT_FALSE(message.contains(".).")) << message.toStdString();
     EXPECT_TRUE((*modal)->errors().isEmpty());
     EXPECT_TRUE(passwordFits(Customer, Password));
     EXPECT_EQ(CurrentCustomer, Customer);
     EXPECT_TRUE(sessionMenusEnabled());
     EXPECT_FALSE(PasswordConfirmationForm->isVisible());
+}
+
+// The customer ID in the confirmation window, whole, whatever its length: the label wraps and the controls
+// below it make room, while a short ID leaves the window as laid out.
+TEST_F(SessionEndTest, ConfirmationWindowShowsACustomerIdOfFiftyCharactersWhole) {
+    const QString ids[] = {
+        Customer,
+        QString(50, QLatin1Char('W')),
+        QStringLiteral("Wilhelmina Wolfgangsdottir Wynkoop-Westmoreland 5"),
+    };
+    for (const QString& id : ids) {
+        identify(id, Password);
+        ASSERT_EQ(CurrentCustomer, id);
+        bool shown = false;
+        (*modal)->boxAnswers.push_back(platform::IDOK);
+        (*modal)->onModal<TPasswordConfirmationForm>([&](TPasswordConfirmationForm& form) {
+            shown = true;
+            const std::string which = id.toStdString();
+            ASSERT_EQ(form.Label1->text(), " Customer ID : " + id);
+            const QRect label = form.Label1->geometry();
+            EXPECT_EQ(label.topLeft(), QPoint(15, 10)) << which;
+            EXPECT_LE(form.Label1->minimumSizeHint().width(), label.width()) << which << ": no line is cut";
+            EXPECT_LE(form.Label1->heightForWidth(label.width()), label.height()) << which << ": no line is left out";
+            EXPECT_LT(label.right(), form.BitBtn1->geometry().left()) << which;
+            EXPECT_LT(label.bottom(), form.Label2->geometry().top()) << which;
+            EXPECT_EQ(form.Edit1->geometry().top() - form.Label2->geometry().top(), 20) << which;
+            EXPECT_TRUE(form.rect().contains(form.Edit1->geometry())) << which;
+            if (id == Customer) {
+                EXPECT_EQ(form.Label2->geometry().topLeft(), QPoint(15, 30));
+                EXPECT_EQ(form.Edit1->geometry(), QRect(10, 50, 266, 24));
+                EXPECT_EQ(form.size(), QSize(395, 92));
+            }
+            form.BitBtn1->click();
+        });
+        main().Deletemyself1->trigger();
+        EXPECT_TRUE(shown) << id.toStdString();
+    }
 }
 
 } // namespace

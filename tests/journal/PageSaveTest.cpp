@@ -5,8 +5,11 @@
 #include "platform/MediaPlayer.hpp"
 #include <QApplication>
 #include <QEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QProcess>
+#include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -411,4 +414,70 @@ TEST_F(PageSaveSoundTest, WriteSoundPlaysAfterTheSaveOnlyWithSoundEffectsOn) {
     FormatForm->StoreDirectory->setText(storePath(QStringLiteral("missing/pages")));
     save();
     EXPECT_EQ(played.size(), 2);
+}
+
+namespace {
+
+// The calendar's part that takes the keys while the calendar has the focus.
+QWidget* focusedCalendarPart(TMainForm& main) {
+    main.activateWindow();
+    main.MonthCalendar->setFocus();
+    QApplication::processEvents();
+    QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == main.MonthCalendar || main.MonthCalendar->isAncestorOf(focus)) ? focus : nullptr;
+}
+
+qsizetype visibleParts(const QWidget& widget) {
+    const QList<QWidget*> parts = widget.findChildren<QWidget*>();
+    return std::count_if(parts.begin(), parts.end(), [](const QWidget* part) { return part->isVisible(); });
+}
+
+std::string isoDate(const QDate& date) {
+    return date.toString(Qt::ISODate).toStdString();
+}
+
+} // namespace
+
+// Typed digits open no date editor whose date the calendar would take later: the page is filed under the
+// date the calendar shows when "Save" is pressed.
+TEST_F(PageSaveTest, TypedDigitsLeaveTheCalendarsDateAndSaveFilesUnderTheShownOne) {
+    QWidget* calendar = focusedCalendarPart(*MainForm);
+    ASSERT_NE(calendar, nullptr);
+    const qsizetype partsBefore = visibleParts(*MainForm->MonthCalendar);
+    for (const QString& typed : {QStringLiteral("1"), QStringLiteral("0105"), QStringLiteral("2001")}) {
+        QTest::keyClicks(calendar, typed);
+        EXPECT_EQ(visibleParts(*MainForm->MonthCalendar), partsBefore) << typed.toStdString() << " opens no editor";
+        QTest::keyClick(calendar, Qt::Key_Return);
+        EXPECT_EQ(isoDate(MainForm->MonthCalendar->selectedDate()), "2002-12-14") << typed.toStdString();
+    }
+    QTest::keyClicks(calendar, QStringLiteral("15"));
+    save();
+    QApplication::processEvents();
+    EXPECT_EQ(QDir(store_.path()).entryList(QDir::Files).join(QLatin1Char('|')).toStdString(), "12 14 2002.ali");
+    EXPECT_EQ(isoDate(MainForm->MonthCalendar->selectedDate()), "2002-12-14");
+}
+
+// The keys of a month calendar move the selected date, shown at once in its month.
+TEST_F(PageSaveTest, CalendarKeysMoveTheSelectedDate) {
+    struct Case {
+        Qt::Key key;
+        QDate date;
+    };
+    const Case cases[] = {
+        {Qt::Key_Right, QDate(2002, 12, 15)},   {Qt::Key_Left, QDate(2002, 12, 13)},
+        {Qt::Key_Down, QDate(2002, 12, 21)},    {Qt::Key_Up, QDate(2002, 12, 7)},
+        {Qt::Key_PageDown, QDate(2003, 1, 14)}, {Qt::Key_PageUp, QDate(2002, 11, 14)},
+    };
+    for (const Case& c : cases) {
+        MainForm->MonthCalendar->setSelectedDate(QDate(2002, 12, 14));
+        QWidget* calendar = focusedCalendarPart(*MainForm);
+        ASSERT_NE(calendar, nullptr);
+        QTest::keyClick(calendar, c.key);
+        const QString key = QKeySequence(c.key).toString();
+        EXPECT_EQ(isoDate(MainForm->MonthCalendar->selectedDate()), isoDate(c.date)) << key.toStdString();
+        EXPECT_EQ(MainForm->MonthCalendar->monthShown(), c.date.month()) << key.toStdString();
+        EXPECT_EQ(MainForm->MonthCalendar->yearShown(), c.date.year()) << key.toStdString();
+    }
+    save();
+    EXPECT_TRUE(QFile::exists(storePath(QStringLiteral("11 14 2002.ali"))));
 }

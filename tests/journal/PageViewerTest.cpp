@@ -6,7 +6,17 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+namespace platform {
+static void PrintTo(const FileFilter& filter, std::ostream* out) {
+    *out << '"' << filter.description.toStdString() << '|' << filter.pattern.toStdString() << '"';
+}
+} // namespace platform
+
 namespace {
+
+using Filters = QList<platform::FileFilter>;
+const Filters AliceFiles = {{QStringLiteral("alice files"), QStringLiteral("*.ali")}};
+const Filters AllFiles = {{QStringLiteral("All files"), QStringLiteral("*.*")}};
 
 const QString Heading = QStringLiteral("Viewing files :\r\n\r\n");
 
@@ -82,7 +92,7 @@ TEST_F(PageViewerTest, EachShowingStartsAfreshAndViewFollowsThePassword) {
     EXPECT_FALSE(viewer.ViewButton->isDefault() || viewer.ViewButton->autoDefault());
     EXPECT_EQ(viewer.OpenDialog1.settings.title, QStringLiteral("Select the files to view...."));
 
-    viewer.OpenDialog1.settings.filter = QStringLiteral("alice files|*.ali");
+    viewer.OpenDialog1.settings.filters = AliceFiles;
     viewer.OpenDialog1.settings.filterIndex = 2;
     viewer.OpenDialog1.settings.defaultExtension = QStringLiteral("ali");
     viewer.LabeledEdit1->setText(QStringLiteral("left over"));
@@ -93,7 +103,7 @@ TEST_F(PageViewerTest, EachShowingStartsAfreshAndViewFollowsThePassword) {
         EXPECT_EQ(form.MagicNComboBox->text(), QStringLiteral("0"));
         EXPECT_FALSE(form.ViewButton->isEnabled());
         EXPECT_EQ(form.focusWidget(), form.LabeledEdit1);
-        EXPECT_EQ(form.OpenDialog1.settings.filter, QStringLiteral("All files|*.*"));
+        EXPECT_EQ(form.OpenDialog1.settings.filters, AllFiles);
         EXPECT_EQ(form.OpenDialog1.settings.filterIndex, 1);
         EXPECT_EQ(form.OpenDialog1.settings.defaultExtension, QStringLiteral("ali"));
         QTest::keyClick(form.LabeledEdit1, Qt::Key_S);
@@ -137,7 +147,7 @@ TEST_F(PageViewerTest, SavedExampleIsShownDeciphered) {
     EXPECT_FALSE(viewerLeftOpen());
     EXPECT_TRUE((*modal)->messages().isEmpty());
     ASSERT_EQ((*modal)->openRequests.size(), 1u);
-    EXPECT_EQ((*modal)->openRequests[0].filter, QStringLiteral("alice files|*.ali"));
+    EXPECT_EQ((*modal)->openRequests[0].filters, AliceFiles);
     EXPECT_EQ((*modal)->openRequests[0].defaultExtension, QStringLiteral("ali"));
     EXPECT_EQ((*modal)->openRequests[0].filterIndex, 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -214,7 +224,7 @@ TEST_F(PageViewerTest, CancelledOpenDialogLeavesTheWritingArea) {
     EXPECT_EQ(MainForm->MyText->Text(), QStringLiteral("kept"));
     EXPECT_FALSE(viewerLeftOpen());
     // The customer's filter stays for the next showing to reset, the extension beyond it.
-    EXPECT_EQ(FileSelectionForm->OpenDialog1.settings.filter, QStringLiteral("alice files|*.ali"));
+    EXPECT_EQ(FileSelectionForm->OpenDialog1.settings.filters, AliceFiles);
 }
 
 TEST_F(PageViewerTest, ChosenFilesFollowInTheDialogsOrderWithTheirTotal) {
@@ -249,7 +259,7 @@ TEST_F(PageViewerTest, MagicNumberThatIsNoNumberLeavesTheDialogOpen) {
     EXPECT_TRUE((*modal)->openRequests.empty());
     EXPECT_TRUE(viewerLeftOpen());
     EXPECT_EQ(MainForm->MyText->Text(), QStringLiteral("kept"));
-    EXPECT_EQ(FileSelectionForm->OpenDialog1.settings.filter, QStringLiteral("alice files|*.ali"));
+    EXPECT_EQ(FileSelectionForm->OpenDialog1.settings.filters, AliceFiles);
 }
 
 // A page as a rich-edit control of the other platform saves it, written by hand: the page of the customer

@@ -4,6 +4,10 @@
 #include "platform/Application.hpp"
 #include "platform/DateTime.hpp"
 #include "platform/Timer.hpp"
+#include <QAbstractEventDispatcher>
+#include <QKeySequence>
+#include <QTest>
+#include <QTimer>
 
 class StartupTest : public ProgramFixture {
 protected:
@@ -56,6 +60,62 @@ TEST_F(StartupTest, SplashCountsDownThreeTicksThenShowsTheMainWindow) {
     EXPECT_FALSE(main().ShowIntroFormTimer->Enabled());
     EXPECT_EQ((*modal)->modals(), QStringList{"TIntroForm"});
     EXPECT_TRUE((*modal)->errors().isEmpty());
+}
+
+// Neither a key nor the window manager's close ends the splash early: only its third tick does.
+TEST_F(StartupTest, SplashIgnoresKeysAndCloseRequestsUntilItsThirdTick) {
+    bool splashRan = false;
+    (*modal)->onModal<TIntroForm>([&](TIntroForm& splash) {
+        splashRan = true;
+        struct Key {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        };
+        const Key keys[] = {{Qt::Key_Escape, Qt::NoModifier},    {Qt::Key_Return, Qt::NoModifier},
+                            {Qt::Key_Enter, Qt::KeypadModifier}, {Qt::Key_Space, Qt::NoModifier},
+                            {Qt::Key_A, Qt::NoModifier},         {Qt::Key_F4, Qt::AltModifier}};
+        splash.IntroTimer->fire();
+        for (int tick = 0; tick < 3; ++tick) {
+            for (const Key& key : keys) {
+                QTest::keyClick(&splash, key.key, key.modifiers);
+                EXPECT_TRUE(splash.isVisible())
+                    << QKeySequence(key.key | key.modifiers).toString().toStdString() << " before tick " << tick + 1;
+            }
+            EXPECT_FALSE(splash.close()) << "a close request before tick " << tick + 1;
+            EXPECT_TRUE(splash.isVisible());
+            EXPECT_FALSE(main().isVisible());
+            splash.WaitingTimer->fire();
+        }
+        EXPECT_FALSE(splash.isVisible());
+        EXPECT_TRUE(main().isVisible());
+        EXPECT_EQ(splash.result(), 1);
+    });
+    main().ShowIntroFormTimer->fire();
+    EXPECT_TRUE(splashRan);
+}
+
+// Coarse timers may fire up to 5 % early, which shortens the splash and lets the clock skip a second.
+TEST_F(StartupTest, TheProgramsTimersArePrecise) {
+    struct Case {
+        const char* name;
+        platform::Timer* timer;
+        int interval;
+    };
+    const Case cases[] = {{"ShowIntroFormTimer", main().ShowIntroFormTimer, 500},
+                          {"TimeTimer", main().TimeTimer, 1000},
+                          {"IntroTimer", IntroForm->IntroTimer, 300},
+                          {"WaitingTimer", IntroForm->WaitingTimer, 1000}};
+    for (const Case& c : cases) {
+        c.timer->setEnabled(true);
+        const QTimer* running = c.timer->findChild<QTimer*>();
+        ASSERT_NE(running, nullptr) << c.name;
+        const QList<QAbstractEventDispatcher::TimerInfo> registered =
+            QAbstractEventDispatcher::instance()->registeredTimers(const_cast<QTimer*>(running));
+        ASSERT_EQ(registered.size(), 1) << c.name;
+        EXPECT_EQ(registered.front().interval, c.interval) << c.name;
+        EXPECT_EQ(registered.front().timerType, Qt::PreciseTimer) << c.name;
+        c.timer->setEnabled(false);
+    }
 }
 
 TEST_F(StartupTest, DateSettingsOfTheSplashHoldWhateverTheSystemFormat) {

@@ -52,7 +52,10 @@ int ScriptedModal::showModal(QDialog& dialog) {
 }
 
 QStringList ScriptedModal::openFiles(QWidget*, const platform::OpenFileRequest& request) {
-    shown.push_back({QStringLiteral("open"), request.title, request.filter, 0, false});
+    QStringList filters;
+    for (const platform::FileFilter& filter : request.filters)
+        filters << filter.description + QLatin1Char('|') + filter.pattern;
+    shown.push_back({QStringLiteral("open"), request.title, filters.join(QLatin1Char('|')), 0, false});
     openRequests.push_back(request);
     if (openAnswers.empty())
         return {};
