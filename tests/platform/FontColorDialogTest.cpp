@@ -88,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(Keys, FontColorDialogKeyTest,
                                            KeyCase{"family list", Qt::Key_Escape, QDialog::Rejected},
                                            KeyCase{"size edit", Qt::Key_Escape, QDialog::Rejected},
                                            KeyCase{"colour list", Qt::Key_Escape, QDialog::Rejected}),
-                         [](const ::testing::TestParamInfo<KeyCase>& info) {
-                             QString name = QString::fromLatin1(info.param.focus) + (info.param.key == Qt::Key_Escape
-                                                                                         ? QStringLiteral(" escape")
-                                                                                         : QStringLiteral(" return"));
+                         [](const ::testing::TestParamInfo<KeyCase>& testCase) {
+                             QString name = QString::fromLatin1(testCase.param.focus) +
+                                            (testCase.param.key == Qt::Key_Escape ? QStringLiteral(" escape")
+                                                                                  : QStringLiteral(" return"));
                              return name.replace(QLatin1Char(' '), QLatin1Char('_')).toStdString();
                          });

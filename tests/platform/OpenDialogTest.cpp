@@ -8,8 +8,10 @@
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cctype>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace {
 
@@ -126,4 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ListingCase{"(paren", {"12 14 2002.(pa"}, {}}, ListingCase{"a)b", {"12 14 2002.a)b"}, {}},
                       ListingCase{"a|b", {"12 14 2002.a|b"}, {"12 14 2002.a"}},
                       ListingCase{"a;b c", {"12 14 2002.a;b"}, {"12 14 2002.a"}}),
-    [](const ::testing::TestParamInfo<ListingCase>& info) { return "case" + std::to_string(info.index); });
+    // Test names take only letters and digits: the case's number and the letters of its customer ID.
+    [](const ::testing::TestParamInfo<ListingCase>& testCase) {
+        std::string name = std::to_string(testCase.index) + "_";
+        for (const char c : std::string_view(testCase.param.customerId))
+            if (std::isalnum(static_cast<unsigned char>(c)))
+                name += c;
+        return name;
+    });
