@@ -244,7 +244,8 @@ TEST_F(PageSaveTest, NoToTheQuestionKeepsBothTheOldPageAndTheNewText) {
     question.boxAnswers.push_back(platform::IDNO);
     auto previous = platform::installModalService(std::move(asking));
     save();
-    platform::installModalService(std::move(previous));
+    // Handed back, the asking service stays alive while the test reads what it saw.
+    const auto askingService = platform::installModalService(std::move(previous));
 
     EXPECT_EQ(question.statusDuringQuestion, QStringLiteral("  Saving to file...12 14 2002.ali"));
     EXPECT_EQ(fileContent(examplePath()), firstPage);
