@@ -26,6 +26,20 @@ void WriteCustomerPassword(platform::Registry& registry, const QString& password
     registry.WriteString(PasswordValue, platform::HashPassword(password));
 }
 
+RecordCreation CreateCustomerRecord(platform::Registry& registry, const QString& path, const QString& password) {
+    // Hashing takes its time; done first, it leaves nothing written when it fails or the program ends in it.
+    const QString hash = platform::HashPassword(password);
+    platform::Registry::WriteTransaction write(registry);
+    if (registry.KeyExists(path))
+        return RecordCreation::AlreadyThere;
+    // A key that cannot be made leaves no key current, so that the write fails instead of landing elsewhere.
+    if (!registry.OpenKey(path, true))
+        registry.CloseKey();
+    registry.WriteString(PasswordValue, hash);
+    write.Commit();
+    return RecordCreation::Created;
+}
+
 platform::PruneOutcome DeleteCustomerRecord(platform::Registry& registry, const QString& path) {
     const platform::PruneOutcome outcome = registry.PruneKey(path);
     if (outcome != platform::PruneOutcome::KeyRemoved)

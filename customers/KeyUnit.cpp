@@ -113,17 +113,15 @@ void TKeyForm::BitBtn1Click() {
 bool TKeyForm::admitCustomer(const QString& customerId, const QString& password) {
     platform::Registry registry;
     const QString path = CustomerKeyPath(customerId);
-    if (registry.KeyExists(path)) {
-        registry.OpenKey(path, false);
-        if (!PasswordFits(registry, password)) {
-            platform::modal().showMessage(
-                QStringLiteral("Sorry, this password does not fit the customer ID you have entered."));
-            return false;
-        }
+    // Another running copy may create the same customer meanwhile; this one is then a known customer.
+    if (!registry.KeyExists(path) && CreateCustomerRecord(registry, path, password) == RecordCreation::Created)
         return true;
+    registry.OpenKey(path, false);
+    if (!PasswordFits(registry, password)) {
+        platform::modal().showMessage(
+            QStringLiteral("Sorry, this password does not fit the customer ID you have entered."));
+        return false;
     }
-    registry.OpenKey(path, true);
-    WriteCustomerPassword(registry, password);
     return true;
 }
 

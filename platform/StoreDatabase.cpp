@@ -177,17 +177,21 @@ QByteArray StoreStatement::bytes(int column) const {
     return QByteArray(data, sqlite3_column_bytes(statement_.get(), column));
 }
 
-StoreTransaction::StoreTransaction(StoreDatabase& db, Kind kind) : db_(db) {
-    db.execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+StoreTransaction::StoreTransaction(StoreDatabase& db, Kind kind)
+    : db_(db), nested_(sqlite3_get_autocommit(db.handle()) == 0) {
+    if (nested_)
+        db.execute("SAVEPOINT part");
+    else
+        db.execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
 StoreTransaction::~StoreTransaction() {
     if (open_)
-        sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_.handle(), nested_ ? "ROLLBACK TO part; RELEASE part" : "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void StoreTransaction::commit() {
-    db_.execute("COMMIT");
+    db_.execute(nested_ ? "RELEASE part" : "COMMIT");
     open_ = false;
 }
 

@@ -6,8 +6,11 @@
 #include "journal/MainUnit.hpp"
 #include "platform/Registry.hpp"
 #include "platform/Timer.hpp"
+#include "support/InterruptedProgram.hpp"
 #include <QApplication>
 #include <QTest>
+#include <cstring>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
@@ -38,8 +41,7 @@ std::string keyOf(const QString& password, int magicNumber) {
 
 void createCustomer(const QString& id, const QString& password) {
     platform::Registry registry;
-    registry.OpenKey(CustomerKeyPath(id), true);
-    WriteCustomerPassword(registry, password);
+    CreateCustomerRecord(registry, CustomerKeyPath(id), password);
 }
 
 bool recordExists(const QString& id) {
@@ -57,6 +59,46 @@ bool passwordFits(const QString& id, const QString& password) {
     registry.OpenKey(CustomerKeyPath(id), false);
     return PasswordFits(registry, password);
 }
+
+// Another running copy of the program that acts once, as this program begins its next write transaction:
+// after this program has looked a customer up, before it writes anything.
+class OtherCopyAtNextWrite {
+public:
+    explicit OtherCopyAtNextWrite(std::function<void()> act) {
+        pending_ = std::move(act);
+        acted_ = false;
+        sqlite3_auto_extension(entryPoint());
+    }
+    ~OtherCopyAtNextWrite() {
+        sqlite3_cancel_auto_extension(entryPoint());
+        pending_ = nullptr;
+    }
+    OtherCopyAtNextWrite(const OtherCopyAtNextWrite&) = delete;
+    OtherCopyAtNextWrite& operator=(const OtherCopyAtNextWrite&) = delete;
+
+    bool acted() const { return acted_; }
+
+private:
+    static void (*entryPoint())() { return reinterpret_cast<void (*)()>(&watch); }
+    // Every connection opened meanwhile, this program's and the other copy's, is watched.
+    static int watch(sqlite3* db, const char**, const sqlite3_api_routines*) {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &onStatement, nullptr);
+        return SQLITE_OK;
+    }
+    static int onStatement(unsigned, void*, void* statement, void*) {
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        if (pending_ && sql && std::strcmp(sql, "BEGIN IMMEDIATE") == 0) {
+            const std::function<void()> act = std::move(pending_);
+            pending_ = nullptr;
+            act();
+            acted_ = true;
+        }
+        return 0;
+    }
+
+    static inline std::function<void()> pending_;
+    static inline bool acted_ = false;
+};
 
 class IdentificationTest : public ProgramFixture {
 protected:
@@ -491,6 +533,61 @@ TEST_F(IdentificationTest, EmptiedPasswordCannotBeUndoneBack) {
             EXPECT_EQ(f.LabeledEdit2->text(), "");
             f.BitBtn2->click();
         });
+    }
+}
+
+// Killed at any moment of a new customer's identification (inside the hash, as a change of the store
+// starts, right after a transaction has landed), the program leaves no record or a whole one: the customer
+// comes back with the same password.
+TEST_F(IdentificationTest, KilledAtAnyMomentOfACreationLeavesNoRecordOrAWholeOne) {
+    platform::Registry store; // made now, so that only the identification's own changes are counted
+    int round = 0;
+    // False when the identification ran to its end before that moment.
+    auto killedAt = [&](const QString& moment) {
+        SCOPED_TRACE(moment.toStdString());
+        const QString id = QStringLiteral("victim%1").arg(++round);
+        const ProgramEnding ending = runInterruptedProgram({moment, "identify", id, "v-pass"});
+        if (!ending.killed) {
+            EXPECT_EQ(ending.exitCode, 0);
+            return false;
+        }
+        EXPECT_TRUE(!recordExists(id) || passwordFits(id, "v-pass"));
+        identify(id, "v-pass");
+        EXPECT_EQ(CurrentCustomer, id);
+        EXPECT_TRUE(passwordFits(id, "v-pass"));
+        return true;
+    };
+    EXPECT_TRUE(killedAt("hash"));
+    for (const QString kind : {"statement", "commit"}) {
+        int moment = 1;
+        while (moment <= 10 && killedAt(kind + ":" + QString::number(moment)))
+            ++moment;
+        EXPECT_GT(moment, 1) << kind.toStdString();
+        EXPECT_LE(moment, 10) << kind.toStdString();
+    }
+}
+
+// Two copies of the program that create the same new customer at once: the record is made once, and the
+// later copy meets a known customer whose password it must fit.
+TEST_F(IdentificationTest, TwoCopiesCreatingOneIdAtOnceMakeOneCustomerWhosePasswordCounts) {
+    struct Case {
+        const char* name;
+        QString id, mine, theirs;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"same password", "twin", "t-pass", "t-pass", true},
+        {"another password", "rival", "mine", "theirs", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OtherCopyAtNextWrite other([&] { createCustomer(c.id, c.theirs); });
+        identify(c.id, c.mine);
+        ASSERT_TRUE(other.acted());
+        EXPECT_EQ(CurrentCustomer == c.id, c.opens);
+        EXPECT_EQ(shownSinceShowing(), c.opens ? QStringList() : QStringList{"message: " + RefusalMessage});
+        EXPECT_TRUE(passwordFits(c.id, c.theirs));
+        EXPECT_EQ(passwordFits(c.id, c.mine), c.opens);
     }
 }
 
