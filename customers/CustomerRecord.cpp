@@ -22,6 +22,23 @@ bool PasswordFits(platform::Registry& registry, const QString& typedPassword) {
     return platform::VerifyPassword(registry.ReadString(PasswordValue), typedPassword);
 }
 
+bool IsNewCustomerIdAllowed(const QString& customerId) {
+    const std::u32string id = customerId.toStdU32String();
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        const char32_t c = id[i];
+        if (c == U'\\' || QChar::category(c) == QChar::Other_Control || (c == U'/' && i < 3))
+            return false;
+    }
+    return true;
+}
+
+bool IsNewPasswordAllowed(const QString& password) {
+    for (const char32_t c : password.toStdU32String())
+        if (c != U'?' && cipher::windows1252Byte(c) == '?')
+            return false;
+    return true;
+}
+
 void WriteCustomerPassword(platform::Registry& registry, const QString& password) {
     registry.WriteString(PasswordValue, platform::HashPassword(password));
 }

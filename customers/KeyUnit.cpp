@@ -113,9 +113,13 @@ void TKeyForm::BitBtn1Click() {
 bool TKeyForm::admitCustomer(const QString& customerId, const QString& password) {
     platform::Registry registry;
     const QString path = CustomerKeyPath(customerId);
-    // Another running copy may create the same customer meanwhile; this one is then a known customer.
-    if (!registry.KeyExists(path) && CreateCustomerRecord(registry, path, password) == RecordCreation::Created)
-        return true;
+    if (!registry.KeyExists(path)) {
+        if (!newCustomerAllowed(customerId, password))
+            return false;
+        // Another running copy may create the same customer meanwhile; this one is then a known customer.
+        if (CreateCustomerRecord(registry, path, password) == RecordCreation::Created)
+            return true;
+    }
     registry.OpenKey(path, false);
     if (!PasswordFits(registry, password)) {
         platform::modal().showMessage(
@@ -123,6 +127,22 @@ bool TKeyForm::admitCustomer(const QString& customerId, const QString& password)
         return false;
     }
     return true;
+}
+
+// Only new customers: records made before these rules keep working.
+bool TKeyForm::newCustomerAllowed(const QString& customerId, const QString& password) {
+    const bool idAllowed = IsNewCustomerIdAllowed(customerId);
+    if (!idAllowed)
+        platform::modal().showMessage(
+            QStringLiteral("Please, choose another CUSTOMER ID: a new customer ID may not hold a backslash (\\), a "
+                           "control character such as a tab, or a slash (/) among its first three characters."));
+    const bool passwordAllowed = IsNewPasswordAllowed(password);
+    if (!passwordAllowed)
+        platform::modal().showMessage(QStringLiteral(
+            "Please, choose another PASSWORD: a new password may hold only characters of the Windows-1252 character "
+            "set (the letters, digits and signs of Western European languages); letters of other scripts and emoji "
+            "would all give the same key to your pages."));
+    return idAllowed && passwordAllowed;
 }
 
 void TKeyForm::openSession(const QString& customerId, const QString& password, int magicNumber) {

@@ -7,6 +7,7 @@
 #include "platform/Registry.hpp"
 #include "platform/Timer.hpp"
 #include "support/InterruptedProgram.hpp"
+#include "support/QtPrinting.hpp"
 #include <QApplication>
 #include <QTest>
 #include <cstring>
@@ -18,6 +19,13 @@ namespace {
 const QString IdMessage = "Please, be sure that there is at least three characters in your CUSTOMER ID.";
 const QString PasswordMessage = "Please, be sure that there is at least one character in your PASSWORD.";
 const QString RefusalMessage = "Sorry, this password does not fit the customer ID you have entered.";
+const QString IdRuleMessage =
+    "Please, choose another CUSTOMER ID: a new customer ID may not hold a backslash (\\), a control character "
+    "such as a tab, or a slash (/) among its first three characters.";
+const QString PasswordRuleMessage =
+    "Please, choose another PASSWORD: a new password may hold only characters of the Windows-1252 character set "
+    "(the letters, digits and signs of Western European languages); letters of other scripts and emoji would all "
+    "give the same key to your pages.";
 
 // What an identification may change, gathered to compare before and after.
 struct SessionView {
@@ -192,7 +200,30 @@ TEST_F(IdentificationTest, BadInputShowsItsMessagesAndClosesWithNothingTouched) 
         {"known", "", {"message: " + PasswordMessage}},
         // Two characters, one of them outside the basic plane.
         {QString::fromUcs4(U"a\U0001F600"), "pw-emoji", {"message: " + IdMessage}},
+        // A new ID whose record would lie below another customer's, or whose pages would land in another
+        // folder, and a new password whose characters the page key cannot tell apart.
+        {"eve\\x", "e-pass", {"message: " + IdRuleMessage}},
+        {"eve\\", "e-pass", {"message: " + IdRuleMessage}},
+        {"\\eve", "e-pass", {"message: " + IdRuleMessage}},
+        {"ab\tcd", "e-pass", {"message: " + IdRuleMessage}},
+        {"abcd\n", "e-pass", {"message: " + IdRuleMessage}},
+        {QString("abc") + QChar(0x85), "e-pass", {"message: " + IdRuleMessage}},
+        {"a/bcd", "e-pass", {"message: " + IdRuleMessage}},
+        {"ab/", "e-pass", {"message: " + IdRuleMessage}},
+        {"newcomer", QString::fromUtf8("пароль"), {"message: " + PasswordRuleMessage}},
+        {"newcomer", QString::fromUtf8("секрет"), {"message: " + PasswordRuleMessage}},
+        {"newcomer",
+         QString::fromUcs4(U"\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604\U0001F605"),
+         {"message: " + PasswordRuleMessage}},
+        {"newcomer", QString::fromUtf8("caf\u00e9 \u20ac \u4e2d"), {"message: " + PasswordRuleMessage}},
+        {"eve\\y", QString::fromUtf8("пароль"), {"message: " + IdRuleMessage, "message: " + PasswordRuleMessage}},
     };
+    auto customerKeys = [] {
+        platform::Registry registry;
+        registry.OpenKey(CustomersKeyPath(), false);
+        return registry.GetKeyNames();
+    };
+    const QStringList keysBefore = customerKeys();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id.toStdString() + " / " + c.password.toStdString());
         const SessionView before = view();
@@ -200,12 +231,38 @@ TEST_F(IdentificationTest, BadInputShowsItsMessagesAndClosesWithNothingTouched) 
         EXPECT_EQ(shownSinceShowing(), c.messages);
         EXPECT_TRUE(dialogClosed());
         EXPECT_EQ(view(), before);
+        EXPECT_EQ(customerKeys(), keysBefore);
         if (c.id != "known") {
             EXPECT_FALSE(recordExists(c.id));
         }
         if (!c.password.isEmpty()) {
             expectNoPasswordShown(c.password);
         }
+    }
+}
+
+// The rules for new customers refuse no more than they name, and records made before them keep working,
+// whatever their ID and password hold.
+TEST_F(IdentificationTest, RulesForNewCustomersLeaveOtherIdsAndKnownCustomersAlone) {
+    struct Case {
+        QString id, password;
+        bool known;
+    };
+    const Case cases[] = {
+        {"abc/def", "p-slash", false},
+        {QString::fromUtf8("Zoë"), QString::fromUtf8("déjà vu € ½ œ Ÿ ‰"), false},
+        {"eve\\x", "e-pass", true},
+        {"a/bcd", "s-pass", true},
+        {"olga", QString::fromUtf8("пароль"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        if (c.known)
+            createCustomer(c.id, c.password);
+        identify(c.id, c.password);
+        EXPECT_TRUE(shownSinceShowing().isEmpty()) << shownSinceShowing().join("; ").toStdString();
+        EXPECT_EQ(CurrentCustomer, c.id);
+        EXPECT_TRUE(passwordFits(c.id, c.password));
     }
 }
 
