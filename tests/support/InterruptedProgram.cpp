@@ -121,6 +121,8 @@ bool parseMoment(const QString& text) {
 // Everything a desktop save takes, in two states that differ wherever the controls let them.
 void setDesktop(const QString& which) {
     const bool a = which == QLatin1String("A");
+    // First, since its handler colours the writing area when it changes.
+    MainForm->PrivacyCheckBox->setChecked(a);
     QFont font = MainForm->MyText->font();
     font.setFamily(a ? QStringLiteral("Liberation Serif") : QStringLiteral("Liberation Mono"));
     font.setPixelSize(a ? 20 : 14);
@@ -129,7 +131,6 @@ void setDesktop(const QString& which) {
     MainForm->IncludeTimeCheckBox->setChecked(!a);
     MainForm->IncludeDateCheckBox->setChecked(!a);
     KeyForm->HidePassword->setChecked(!a);
-    MainForm->PrivacyCheckBox->setChecked(a);
     MainForm->EncryptionCheckBox->setChecked(a);
     FormatForm->DayRadioGroup->setItemIndex(a ? 2 : 0);
     FormatForm->MonthRadioGroup->setItemIndex(a ? 1 : 2);
