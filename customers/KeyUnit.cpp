@@ -4,6 +4,7 @@
 #include "customers/Preferences.hpp"
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
+#include "journal/PageFile.hpp"
 #include "platform/DateTime.hpp"
 #include "platform/Fonts.hpp"
 #include "platform/Handlers.hpp"
@@ -160,9 +161,7 @@ void TKeyForm::openSession(const QString& customerId, const QString& password, i
     MainForm->Deletemyself1->setEnabled(true);
     MainForm->MyText->Clear();
     MainForm->BeforeSave->Clear();
-    QString programFolder = ProgramDir;
-    programFolder.chop(1);
-    FormatForm->StoreDirectory->setText(programFolder);
+    FormatForm->StoreDirectory->setText(DefaultStoreDirectory());
     RestoreCustomerPreferences();
     MainForm->MonthCalendar->setVisible(FormatForm->ShowCalendarCheckBox->isChecked());
     MainForm->MyText->setFocus();

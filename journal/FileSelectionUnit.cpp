@@ -1,6 +1,7 @@
 #include "journal/FileSelectionUnit.hpp"
 #include "cipher/Cipher.hpp"
 #include "customers/CustomerRecord.hpp"
+#include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
 #include "journal/PageFile.hpp"
 #include "platform/DateTime.hpp"
@@ -109,7 +110,7 @@ void TFileSelectionForm::ViewButtonClick() {
     prepareOpenDialog();
     const int magicNumber = platform::StrToInt(MagicNComboBox->text());
     const std::string viewKey = cipher::MakeSessionKey(password.toStdU32String(), magicNumber);
-    if (!OpenDialog1.Execute(this)) {
+    if (!OpenDialog1.Execute(this, FormatForm->StoreDirectory->text())) {
         done(1);
         return;
     }

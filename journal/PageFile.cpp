@@ -1,9 +1,11 @@
 #include "journal/PageFile.hpp"
 #include "platform/Error.hpp"
+#include "platform/PrivateFolder.hpp"
 #include "platform/Rtf.hpp"
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -43,6 +45,21 @@ QString withoutLastCharacters(const QString& text, qsizetype count) {
 
 } // namespace
 
+QString DefaultStoreDirectory() {
+    // The organisation and application folders are named here, so the path does not depend on the names
+    // the application object was given.
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Ostvald/Harbelind");
+    // A folder that cannot be made shows at the first save, which cannot create its page there.
+    platform::CreatePrivateFolders(folder);
+    return folder;
+}
+
+void CreateStoreDirectory(const QString& folder) {
+    if (!QFileInfo(folder).isDir())
+        platform::CreatePrivateFolder(folder);
+}
+
 QString PageFileExtension(const QString& customerId) {
     return firstCharacters(customerId, 3);
 }
@@ -73,8 +90,11 @@ void WritePageFile(const QString& path, const QStringList& lines, const QFont& f
 
     // Unbuffered: commit() would not notice a write that fails in its final flush.
     QSaveFile file(path);
+    // Before anything is written: a page is for its owner's eyes alone, whatever the umask or the mode of
+    // the page it replaces.
     const bool written =
         file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
         file.write(document.data(), static_cast<qint64>(document.size())) == static_cast<qint64>(document.size()) &&
         file.commit();
     if (!written)

@@ -6,6 +6,14 @@
 // A page file is one RTF document holding the enciphered page text, one paragraph per line, named after
 // the calendar's date and the customer ID: "<date>.<first three characters of the ID>".
 
+// Where pages go unless the customer chose another folder: the user's data folder of the program
+// (<data folder>/Ostvald/Harbelind), made whole and readable by its owner alone when it is missing. The
+// program's folder holds the program, its sounds and its help, never a customer's pages.
+QString DefaultStoreDirectory();
+
+// Makes a missing store directory (its last level only), readable by its owner alone.
+void CreateStoreDirectory(const QString& folder);
+
 // The first three characters of the customer ID: the extension of that customer's page files.
 QString PageFileExtension(const QString& customerId);
 

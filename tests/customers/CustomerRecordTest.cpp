@@ -4,7 +4,7 @@
 #include "platform/PasswordHash.hpp"
 #include "platform/Registry.hpp"
 #include "support/QtPrinting.hpp"
-#include "support/TemporaryConfigHome.hpp"
+#include "support/TemporaryUserFolder.hpp"
 #include <QMap>
 #include <gtest/gtest.h>
 #include <vector>

@@ -369,7 +369,7 @@ TEST_F(IdentificationTest, SuccessOpensTheSessionAndPreparesTheMainWindow) {
         EXPECT_TRUE(main().MyText->isEnabled());
         EXPECT_TRUE(main().MyText->Text().isEmpty());
         EXPECT_TRUE(main().BeforeSave->Text().isEmpty());
-        EXPECT_EQ(FormatForm->StoreDirectory->text(), programFolder());
+        EXPECT_EQ(FormatForm->StoreDirectory->text(), defaultStoreDirectory());
         EXPECT_EQ(main().MonthCalendar->isHidden(), !showCalendar);
         EXPECT_EQ(main().focusWidget(), main().MyText);
         // The new record holds a hash that fits, never the password itself.
@@ -645,6 +645,27 @@ TEST_F(IdentificationTest, TwoCopiesCreatingOneIdAtOnceMakeOneCustomerWhosePassw
         EXPECT_EQ(shownSinceShowing(), c.opens ? QStringList() : QStringList{"message: " + RefusalMessage});
         EXPECT_TRUE(passwordFits(c.id, c.theirs));
         EXPECT_EQ(passwordFits(c.id, c.mine), c.opens);
+    }
+}
+
+// Pages of a customer who never chose a folder go to the user's data folder of the program, never to the
+// program's folder, which may be a build folder or one the user cannot write.
+TEST_F(IdentificationTest, StoreDirectoryStartsInTheUsersDataFolderMadeWholeAndPrivate) {
+    // No mask at all, and one that takes rights from the owner too.
+    for (const mode_t mask : {mode_t{0}, mode_t{0277}}) {
+        SCOPED_TRACE(mask);
+        const TemporaryDataHome dataHome;
+        const mode_t saved = ::umask(mask);
+        identify("dave", "d-pass");
+        ::umask(saved);
+        ASSERT_EQ(CurrentCustomer, "dave");
+        EXPECT_EQ(FormatForm->StoreDirectory->text(), dataHome.storeDirectory());
+        for (const QString& folder : {dataHome.path() + "/Ostvald", dataHome.storeDirectory()}) {
+            struct stat info {};
+            ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0) << folder.toStdString();
+            EXPECT_TRUE(S_ISDIR(info.st_mode));
+            EXPECT_EQ(info.st_mode & 07777, 0700u) << folder.toStdString();
+        }
     }
 }
 

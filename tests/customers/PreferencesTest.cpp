@@ -369,8 +369,7 @@ TEST_F(PreferencesTest, FontHeightDecidesOverSizeAndAnEmptyNameKeepsTheFamily) {
     expectNoErrors();
 }
 
-TEST_F(PreferencesTest, StoreDirectoryIsTheRecordsEvenEmptyAndTheProgramFolderWithoutOne) {
-    const QString programFolderPath = programFolder();
+TEST_F(PreferencesTest, StoreDirectoryIsTheRecordsEvenEmptyAndTheDataFolderWithoutOne) {
     struct Case {
         const char* name;
         std::optional<QString> store;
@@ -378,7 +377,7 @@ TEST_F(PreferencesTest, StoreDirectoryIsTheRecordsEvenEmptyAndTheProgramFolderWi
     };
     const Case cases[] = {
         {"saved empty", QString(), QString(), QString()},
-        {"never saved", std::nullopt, programFolderPath, QStringLiteral("/srv/before")},
+        {"never saved", std::nullopt, defaultStoreDirectory(), QStringLiteral("/srv/before")},
         {"saved", QStringLiteral("/srv/pages"), QStringLiteral("/srv/pages"), QStringLiteral("/srv/pages")},
     };
     int customer = 0;

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +55,13 @@ private:
     rlimit saved_{};
     void (*previousHandler_)(int) = nullptr;
 };
+
+mode_t modeOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & 07777;
+}
 
 // The page's plain text as unrtf, a reader that is not ours, takes it.
 QString unrtfText(const QString& path) {
@@ -270,6 +278,30 @@ TEST_F(PageSaveTest, StoreDirectoryMissingOneLevelIsCreated) {
     FormatForm->StoreDirectory->setText(folder);
     save();
     EXPECT_EQ(decipheredPage(folder + QStringLiteral("/12 14 2002.ali")), ExamplePage);
+}
+
+TEST_F(PageSaveTest, PagesAndTheFolderASaveMakesAreTheOwnersAloneWhateverTheUmask) {
+    // No mask at all, and one that takes rights from the owner too.
+    for (const mode_t mask : {mode_t{0}, mode_t{0277}}) {
+        SCOPED_TRACE(mask);
+        const QString folder = storePath(QStringLiteral("pages %1").arg(mask));
+        FormatForm->StoreDirectory->setText(folder);
+        MainForm->MyText->setText(QStringLiteral("Dear diary"));
+        const mode_t saved = ::umask(mask);
+        save();
+        ::umask(saved);
+        EXPECT_TRUE((*modal)->errors().isEmpty()) << (*modal)->errors().join("; ").toStdString();
+        EXPECT_EQ(modeOf(folder), 0700u);
+        EXPECT_EQ(modeOf(folder + QStringLiteral("/12 14 2002.ali")), 0600u);
+    }
+    // A page that others could read becomes private when it is written again.
+    FormatForm->StoreDirectory->setText(store_.path());
+    FormatForm->OverWriteWarn->setChecked(false);
+    writeFile(examplePath(), "{\\rtf1 an earlier page}");
+    ASSERT_EQ(::chmod(QFile::encodeName(examplePath()).constData(), 0644), 0);
+    MainForm->MyText->setText(QStringLiteral("Again"));
+    save();
+    EXPECT_EQ(modeOf(examplePath()), 0600u);
 }
 
 TEST_F(PageSaveTest, PageFileThatCannotBeCreatedEndsTheSaveKeepingTheText) {

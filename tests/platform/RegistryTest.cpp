@@ -1,7 +1,7 @@
 #include "platform/Registry.hpp"
 #include "platform/Error.hpp"
 #include "support/QtPrinting.hpp"
-#include "support/TemporaryConfigHome.hpp"
+#include "support/TemporaryUserFolder.hpp"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
