@@ -3,11 +3,14 @@
 #include "platform/DateTime.hpp"
 #include "platform/Handlers.hpp"
 #include "platform/MediaPlayer.hpp"
+#include "support/InterruptedProgram.hpp"
+#include "support/QtPrinting.hpp"
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QProcess>
 #include <csignal>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -346,6 +349,58 @@ TEST_F(PageSaveTest, WriteThatFailsHalfwayLeavesTheEarlierPageWhole) {
     EXPECT_EQ(QDir(store_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("12 14 2002.ali")});
     EXPECT_TRUE(MainForm->MyText->Text().startsWith(QStringLiteral("Second page, ")));
     EXPECT_EQ(MainForm->StatusBar->SimpleText(), QStringLiteral("  Saving to file...12 14 2002.ali"));
+}
+
+// A save killed as it writes, or as its complete page is about to replace the earlier one, leaves the
+// earlier page whole; the next save of that page removes what the killed one left behind, and nothing else.
+TEST_F(PageSaveTest, SaveKilledWhileWritingLeavesTheEarlierPageAndTheNextSaveTidiesUp) {
+    FormatForm->OverWriteWarn->setChecked(false);
+    save();
+    const QDir store(store_.path());
+    auto files = [&] { return store.entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+    // Files beside the page that no save left.
+    writeFile(storePath(QStringLiteral("12 14 2002.ali.backup")), "{\\rtf1 a copy of my own}");
+    writeFile(storePath(QStringLiteral("12 14 2002.ali~")), "{\\rtf1 an editor's copy}");
+    const QStringList pages = {QStringLiteral("12 14 2002.ali"), QStringLiteral("12 14 2002.ali.backup"),
+                               QStringLiteral("12 14 2002.ali~"), QStringLiteral("12 21 2002.ali")};
+
+    for (const QString moment : {"file-size:65536", "rename"}) {
+        SCOPED_TRACE(moment.toStdString());
+        const QByteArray earlier = fileContent(examplePath());
+        ASSERT_TRUE(runInterruptedProgram({moment, "save-page", "alice", "Secret", store_.path(), "300000"}).killed);
+        EXPECT_EQ(fileContent(examplePath()), earlier);
+
+        // The save of another page leaves them.
+        QStringList afterKill = files();
+        MainForm->MonthCalendar->setSelectedDate(QDate(2002, 12, 21));
+        MainForm->MyText->setText(QStringLiteral("Another day"));
+        save();
+        if (!afterKill.contains(QStringLiteral("12 21 2002.ali")))
+            afterKill << QStringLiteral("12 21 2002.ali");
+        afterKill.sort();
+        EXPECT_EQ(files(), afterKill);
+
+        // A save of the same page that another running copy is writing leaves that copy's file.
+        std::vector<std::unique_ptr<QFile>> held;
+        for (const QString& name : files())
+            if (!pages.contains(name)) {
+                held.push_back(std::make_unique<QFile>(storePath(name)));
+                ASSERT_TRUE(held.back()->open(QIODevice::ReadOnly));
+                ASSERT_EQ(::flock(held.back()->handle(), LOCK_EX | LOCK_NB), 0);
+            }
+        ASSERT_FALSE(held.empty()) << "the killed save left nothing behind";
+        MainForm->MonthCalendar->setSelectedDate(QDate(2002, 12, 14));
+        MainForm->MyText->setText(QStringLiteral("While another copy writes"));
+        save();
+        EXPECT_EQ(files(), afterKill);
+        held.clear();
+
+        MainForm->MyText->setText(QStringLiteral("After the kill"));
+        save();
+        EXPECT_EQ(files(), pages);
+        EXPECT_EQ(decipheredPage(examplePath()), QStringLiteral("12 14 2002\r\n14:05:09\r\nAfter the kill\r\n"));
+        EXPECT_TRUE((*modal)->errors().isEmpty()) << (*modal)->errors().join("; ").toStdString();
+    }
 }
 
 TEST_F(PageSaveTest, NameThatIsNoSingleFileNameIsRefused) {

@@ -9,6 +9,7 @@
 //   statement:N       as the Nth statement that changes the customer store starts
 //   commit:N          right after the Nth transaction of the customer store has landed
 //   file-size:BYTES   as a file that is written grows beyond BYTES
+//   rename            as a file is about to be renamed, a complete page onto the earlier one
 // OPERATION:
 //   identify ID PASSWORD                 "Enter" in the identification dialog
 //   save-desktop ID PASSWORD DESKTOP     identifies, sets the desktop "A" or "B", "Save the current desktop"
@@ -22,6 +23,7 @@
 #include "journal/HarbelindProject.hpp"
 #include "journal/MainUnit.hpp"
 #include "platform/Application.hpp"
+#include "platform/DateTime.hpp"
 #include "platform/PasswordHash.hpp"
 #include "platform/Timer.hpp"
 #include <QApplication>
@@ -36,7 +38,7 @@
 
 namespace {
 
-enum class MomentKind { Never, Hash, Statement, Commit, FileSize };
+enum class MomentKind { Never, Hash, Statement, Commit, FileSize, Rename };
 
 MomentKind momentKind = MomentKind::Never;
 long long momentCount = 0;
@@ -106,10 +108,13 @@ bool parseMoment(const QString& text) {
     momentCount = text.section(u':', 1).toLongLong(&counted);
     const std::pair<const char*, MomentKind> kinds[] = {
         {"statement", MomentKind::Statement}, {"commit", MomentKind::Commit}, {"file-size", MomentKind::FileSize}};
-    if (kind == QLatin1String("never") || kind == QLatin1String("hash")) {
-        momentKind = kind == QLatin1String("never") ? MomentKind::Never : MomentKind::Hash;
-        return !text.contains(u':');
-    }
+    const std::pair<const char*, MomentKind> uncounted[] = {
+        {"never", MomentKind::Never}, {"hash", MomentKind::Hash}, {"rename", MomentKind::Rename}};
+    for (const auto& [name, value] : uncounted)
+        if (kind == QLatin1String(name)) {
+            momentKind = value;
+            return !text.contains(u':');
+        }
     for (const auto& [name, value] : kinds)
         if (kind == QLatin1String(name)) {
             momentKind = value;
@@ -148,6 +153,8 @@ public:
         auto& app = platform::Application::instance();
         app.reset();
         app.setTitle(QStringLiteral("Harbelind 1.0"));
+        // The tests' day, so that pages bear the names the tests expect.
+        platform::Clock::setNow(QDateTime(QDate(2002, 12, 14), QTime(14, 5, 9)));
         program_ = std::make_unique<HarbelindProgram>();
         MainForm->ShowIntroFormTimer->setEnabled(false);
         MainForm->setVisible(true);
@@ -208,18 +215,33 @@ int usage() {
 
 } // namespace
 
+namespace {
+
+// The next definition of a function that this program interposes on.
+template <typename Function> Function nextDefinition(const char* name) {
+    void* symbol = dlsym(RTLD_NEXT, name);
+    Function function = nullptr;
+    std::memcpy(&function, &symbol, sizeof function);
+    return function;
+}
+
+} // namespace
+
+// Interposed on the C library's function, so that "rename" stops the process just before one.
+extern "C" int rename(const char* from, const char* to) noexcept {
+    reached(MomentKind::Rename);
+    static const auto real = nextDefinition<int (*)(const char*, const char*)>("rename");
+    return real(from, to);
+}
+
 // Interposed on the library's function, so that "hash" stops the process inside it.
 extern "C" int crypto_pwhash_str_alg(char out[crypto_pwhash_STRBYTES], const char* const passwd,
                                      unsigned long long passwdlen, unsigned long long opslimit, size_t memlimit,
                                      int alg) {
     reached(MomentKind::Hash);
-    using Real = int (*)(char*, const char*, unsigned long long, unsigned long long, size_t, int);
-    static const Real real = [] {
-        void* symbol = dlsym(RTLD_NEXT, "crypto_pwhash_str_alg");
-        Real function = nullptr;
-        std::memcpy(&function, &symbol, sizeof function);
-        return function;
-    }();
+    static const auto real =
+        nextDefinition<int (*)(char*, const char*, unsigned long long, unsigned long long, size_t, int)>(
+            "crypto_pwhash_str_alg");
     return real(out, passwd, passwdlen, opslimit, memlimit, alg);
 }
 
