@@ -29,8 +29,9 @@ bool IsSingleFileName(const QString& name);
 // How the viewer shows a page: its name without the folder and without the last four characters.
 QString PageFileTitle(const QString& path);
 
-// Writes the lines in that font as the page file at `path`, replacing an earlier one only once the new
-// one is complete. Throws Error("Cannot create file <path>").
+// Writes the lines in that font as the page file at `path`, readable by its owner alone, replacing an
+// earlier one only once the new one is complete; first removes what killed saves of that page left beside
+// it. Throws Error("Cannot create file <path>").
 void WritePageFile(const QString& path, const QStringList& lines, const QFont& font);
 
 // The most text a rich edit of the program takes, in characters; more would leave it unresponsive.

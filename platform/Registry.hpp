@@ -25,8 +25,8 @@ public:
     explicit Registry(const QString& storeFile);
 
     // Makes the operations done while it lives one transaction of the store. It takes the store's write
-    // lock at once, so no other running copy changes anything in between, and what they change lands
-    // together at Commit(), or not at all when it ends without.
+    // lock at once, so that no other running copy changes anything in between; their changes land together
+    // at Commit(), or not at all when it ends without.
     class WriteTransaction {
     public:
         explicit WriteTransaction(Registry& registry) : transaction_(registry.db_, StoreTransaction::Kind::Write) {}
