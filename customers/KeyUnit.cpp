@@ -4,6 +4,7 @@
 #include "customers/Preferences.hpp"
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
+#include "journal/PageFile.hpp"
 #include "platform/DateTime.hpp"
 #include "platform/Fonts.hpp"
 #include "platform/Handlers.hpp"
@@ -114,18 +115,36 @@ void TKeyForm::BitBtn1Click() {
 bool TKeyForm::admitCustomer(const QString& customerId, const QString& password) {
     platform::Registry registry;
     const QString path = CustomerKeyPath(customerId);
-    if (registry.KeyExists(path)) {
-        registry.OpenKey(path, false);
-        if (!PasswordFits(registry, password)) {
-            platform::modal().showMessage(
-                QStringLiteral("Sorry, this password does not fit the customer ID you have entered."));
+    if (!registry.KeyExists(path)) {
+        if (!newCustomerAllowed(customerId, password))
             return false;
-        }
-        return true;
+        // Another running copy may create the same customer meanwhile; this one is then a known customer.
+        if (CreateCustomerRecord(registry, path, password) == RecordCreation::Created)
+            return true;
     }
-    registry.OpenKey(path, true);
-    WriteCustomerPassword(registry, password);
+    registry.OpenKey(path, false);
+    if (!PasswordFits(registry, password)) {
+        platform::modal().showMessage(
+            QStringLiteral("Sorry, this password does not fit the customer ID you have entered."));
+        return false;
+    }
     return true;
+}
+
+// Only new customers: records made before these rules keep working.
+bool TKeyForm::newCustomerAllowed(const QString& customerId, const QString& password) {
+    const bool idAllowed = IsNewCustomerIdAllowed(customerId);
+    if (!idAllowed)
+        platform::modal().showMessage(
+            QStringLiteral("Please, choose another CUSTOMER ID: a new customer ID may not hold a backslash (\\), a "
+                           "control character such as a tab, or a slash (/) among its first three characters."));
+    const bool passwordAllowed = IsNewPasswordAllowed(password);
+    if (!passwordAllowed)
+        platform::modal().showMessage(QStringLiteral(
+            "Please, choose another PASSWORD: a new password may hold only characters of the Windows-1252 character "
+            "set (the letters, digits and signs of Western European languages); letters of other scripts and emoji "
+            "would all give the same key to your pages."));
+    return idAllowed && passwordAllowed;
 }
 
 void TKeyForm::openSession(const QString& customerId, const QString& password, int magicNumber) {
@@ -145,9 +164,7 @@ void TKeyForm::openSession(const QString& customerId, const QString& password, i
     MainForm->Deletemyself1->setEnabled(true);
     MainForm->MyText->Clear();
     MainForm->BeforeSave->Clear();
-    QString programFolder = ProgramDir;
-    programFolder.chop(1);
-    FormatForm->StoreDirectory->setText(programFolder);
+    FormatForm->StoreDirectory->setText(DefaultStoreDirectory());
     RestoreCustomerPreferences();
     MainForm->MonthCalendar->setVisible(FormatForm->ShowCalendarCheckBox->isChecked());
     MainForm->MyText->setFocus();

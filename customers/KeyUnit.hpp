@@ -25,6 +25,8 @@ protected:
 private:
     // Looks the customer up, creating a new one; false when the password does not fit a known customer.
     bool admitCustomer(const QString& customerId, const QString& password);
+    // Shows why a new customer cannot be made with these, if so.
+    bool newCustomerAllowed(const QString& customerId, const QString& password);
     void openSession(const QString& customerId, const QString& password, int magicNumber);
     void resetFields();
 };

@@ -5,9 +5,13 @@
 #include "journal/FileSelectionUnit.hpp"
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
+#include "platform/Error.hpp"
 #include "platform/Registry.hpp"
 #include <QGuiApplication>
+#include <QVariant>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -60,91 +64,135 @@ void changeWritingAreaFont(const std::function<void(QFont&)>& change) {
     MainForm->MyText->setFont(font);
 }
 
-// Applies a value only when the record holds it; a value of another type stops the restore with the
-// registry's error.
-class PreferenceReader {
-public:
-    explicit PreferenceReader(platform::Registry& registry) : registry_(registry) {}
+int pixelsPerInch() {
+    return MainForm->MyText->logicalDpiY();
+}
 
-    void string(const QString& name, const std::function<void(const QString&)>& apply) {
-        if (registry_.ValueExists(name))
-            apply(registry_.ReadString(name));
-    }
-    void integer(const QString& name, const std::function<void(int)>& apply) {
-        if (registry_.ValueExists(name))
-            apply(registry_.ReadInteger(name));
-    }
-    // A check box set this way runs its handler only when its state changes.
-    void boolean(const QString& name, const std::function<void(bool)>& apply) {
-        if (registry_.ValueExists(name))
-            apply(registry_.ReadBool(name));
-    }
+enum class Kind { String, Integer, Boolean };
 
-private:
-    platform::Registry& registry_;
+// One value of a desktop save: its name in the record, how it is stored, its place in the restore's order,
+// the control's state that a save takes, and how a restore applies it. A check box set by a restore runs
+// its handler only when its state changes; the radio groups and the menu item run none.
+struct Preference {
+    const char* name;
+    Kind kind;
+    int restoredAs;
+    QVariant (*take)();
+    void (*apply)(const QVariant& value);
 };
+
+// In the order of a save. A restore takes "P" sixth, right after the font values: when "Privacy" changes,
+// its handler replaces the colour that "Fco" gave.
+const Preference Preferences[] = {
+    {"F", Kind::String, 1, [] { return QVariant(MainForm->MyText->font().family()); },
+     [](const QVariant& name) {
+         if (!name.toString().isEmpty())
+             changeWritingAreaFont([&](QFont& font) { font.setFamily(name.toString()); });
+     }},
+    {"Fs", Kind::Integer, 2, [] { return QVariant(StoredFontSize(MainForm->MyText->font(), pixelsPerInch())); },
+     [](const QVariant& size) {
+         changeWritingAreaFont([&](QFont& font) { ApplyStoredFontSize(font, size.toInt(), pixelsPerInch()); });
+     }},
+    {"Fco", Kind::Integer, 3, [] { return QVariant(storedWritingAreaColor()); },
+     [](const QVariant& color) { restoreWritingAreaColor(color.toInt()); }},
+    {"Fch", Kind::Integer, 4, [] { return QVariant(writingAreaCharset()); },
+     [](const QVariant& charset) { keepWritingAreaCharset(charset.toInt() & 0xFF); }},
+    {"Fhe", Kind::Integer, 5, [] { return QVariant(StoredFontHeight(MainForm->MyText->font(), pixelsPerInch())); },
+     [](const QVariant& height) {
+         changeWritingAreaFont([&](QFont& font) { ApplyStoredFontHeight(font, height.toInt()); });
+     }},
+    {"It", Kind::Boolean, 7, [] { return QVariant(MainForm->IncludeTimeCheckBox->isChecked()); },
+     [](const QVariant& on) { MainForm->IncludeTimeCheckBox->setChecked(on.toBool()); }},
+    {"Id", Kind::Boolean, 8, [] { return QVariant(MainForm->IncludeDateCheckBox->isChecked()); },
+     [](const QVariant& on) { MainForm->IncludeDateCheckBox->setChecked(on.toBool()); }},
+    {"HP", Kind::Boolean, 9, [] { return QVariant(KeyForm->HidePassword->isChecked()); },
+     [](const QVariant& on) { KeyForm->HidePassword->setChecked(on.toBool()); }},
+    {"P", Kind::Boolean, 6, [] { return QVariant(MainForm->PrivacyCheckBox->isChecked()); },
+     [](const QVariant& on) { MainForm->PrivacyCheckBox->setChecked(on.toBool()); }},
+    {"SE", Kind::Boolean, 10, [] { return QVariant(MainForm->EncryptionCheckBox->isChecked()); },
+     [](const QVariant& on) { MainForm->EncryptionCheckBox->setChecked(on.toBool()); }},
+    {"J", Kind::Integer, 11, [] { return QVariant(FormatForm->DayRadioGroup->ItemIndex()); },
+     [](const QVariant& index) { FormatForm->DayRadioGroup->setItemIndex(index.toInt()); }},
+    {"M", Kind::Integer, 12, [] { return QVariant(FormatForm->MonthRadioGroup->ItemIndex()); },
+     [](const QVariant& index) { FormatForm->MonthRadioGroup->setItemIndex(index.toInt()); }},
+    {"A", Kind::Integer, 13, [] { return QVariant(FormatForm->YearRadioGroup->ItemIndex()); },
+     [](const QVariant& index) { FormatForm->YearRadioGroup->setItemIndex(index.toInt()); }},
+    {"fd", Kind::Integer, 14, [] { return QVariant(FormatForm->DateRadioGroup->ItemIndex()); },
+     [](const QVariant& index) { FormatForm->DateRadioGroup->setItemIndex(index.toInt()); }},
+    {"Sc", Kind::Boolean, 15, [] { return QVariant(FormatForm->ShowCalendarCheckBox->isChecked()); },
+     [](const QVariant& on) { FormatForm->ShowCalendarCheckBox->setChecked(on.toBool()); }},
+    {"Store", Kind::String, 16, [] { return QVariant(FormatForm->StoreDirectory->text()); },
+     [](const QVariant& folder) {
+         FormatForm->StoreDirectory->setText(folder.toString());
+         FileSelectionForm->OpenDialog1.settings.initialDir = folder.toString();
+     }},
+    {"WStat", Kind::Boolean, 17, [] { return QVariant(FormatForm->OverWriteWarn->isChecked()); },
+     [](const QVariant& on) { FormatForm->OverWriteWarn->setChecked(on.toBool()); }},
+    {"Sound", Kind::Boolean, 18, [] { return QVariant(MainForm->Soundeffects1->isChecked()); },
+     [](const QVariant& on) { MainForm->Soundeffects1->setChecked(on.toBool()); }},
+};
+
+std::vector<const Preference*> inRestoreOrder() {
+    std::vector<const Preference*> order;
+    for (const Preference& preference : Preferences)
+        order.push_back(&preference);
+    std::sort(order.begin(), order.end(),
+              [](const Preference* a, const Preference* b) { return a->restoredAs < b->restoredAs; });
+    return order;
+}
+
+void write(platform::Registry& registry, const Preference& preference, const QVariant& value) {
+    const QString name = QString::fromLatin1(preference.name);
+    switch (preference.kind) {
+    case Kind::String:
+        registry.WriteString(name, value.toString());
+        break;
+    case Kind::Integer:
+        registry.WriteInteger(name, value.toInt());
+        break;
+    case Kind::Boolean:
+        registry.WriteBool(name, value.toBool());
+        break;
+    }
+}
+
+// A value of another type than its kind stops the restore with the registry's error.
+QVariant read(platform::Registry& registry, const Preference& preference) {
+    const QString name = QString::fromLatin1(preference.name);
+    switch (preference.kind) {
+    case Kind::String:
+        return registry.ReadString(name);
+    case Kind::Integer:
+        return registry.ReadInteger(name);
+    case Kind::Boolean:
+        return registry.ReadBool(name);
+    }
+    return {};
+}
 
 } // namespace
 
 void SaveCustomerPreferences() {
+    std::vector<QVariant> values;
+    for (const Preference& preference : Preferences)
+        values.push_back(preference.take());
+
     platform::Registry registry;
-    registry.OpenKey(CustomerKeyPath(CurrentCustomer), true);
-    const platform::RichEdit& text = *MainForm->MyText;
-    const QFont font = text.font();
-    const int pixelsPerInch = text.logicalDpiY();
-    registry.WriteString(QStringLiteral("F"), font.family());
-    registry.WriteInteger(QStringLiteral("Fs"), StoredFontSize(font, pixelsPerInch));
-    registry.WriteInteger(QStringLiteral("Fco"), storedWritingAreaColor());
-    registry.WriteInteger(QStringLiteral("Fch"), writingAreaCharset());
-    registry.WriteInteger(QStringLiteral("Fhe"), StoredFontHeight(font, pixelsPerInch));
-    registry.WriteBool(QStringLiteral("It"), MainForm->IncludeTimeCheckBox->isChecked());
-    registry.WriteBool(QStringLiteral("Id"), MainForm->IncludeDateCheckBox->isChecked());
-    registry.WriteBool(QStringLiteral("HP"), KeyForm->HidePassword->isChecked());
-    registry.WriteBool(QStringLiteral("P"), MainForm->PrivacyCheckBox->isChecked());
-    registry.WriteBool(QStringLiteral("SE"), MainForm->EncryptionCheckBox->isChecked());
-    registry.WriteInteger(QStringLiteral("J"), FormatForm->DayRadioGroup->ItemIndex());
-    registry.WriteInteger(QStringLiteral("M"), FormatForm->MonthRadioGroup->ItemIndex());
-    registry.WriteInteger(QStringLiteral("A"), FormatForm->YearRadioGroup->ItemIndex());
-    registry.WriteInteger(QStringLiteral("fd"), FormatForm->DateRadioGroup->ItemIndex());
-    registry.WriteBool(QStringLiteral("Sc"), FormatForm->ShowCalendarCheckBox->isChecked());
-    registry.WriteString(QStringLiteral("Store"), FormatForm->StoreDirectory->text());
-    registry.WriteBool(QStringLiteral("WStat"), FormatForm->OverWriteWarn->isChecked());
-    registry.WriteBool(QStringLiteral("Sound"), MainForm->Soundeffects1->isChecked());
+    // One transaction: a save that ends halfway leaves the earlier save whole.
+    platform::Registry::WriteTransaction save(registry);
+    // A record removed by another running copy is not made again: without "Pw" it would lock the ID out.
+    if (!registry.OpenKey(CustomerKeyPath(CurrentCustomer), false))
+        throw platform::Error(QStringLiteral("The customer ") + CurrentCustomer +
+                              QStringLiteral(" no longer exists; nothing was saved."));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        write(registry, Preferences[i], values[i]);
+    save.Commit();
 }
 
 void RestoreCustomerPreferences() {
     platform::Registry registry;
     registry.OpenKey(CustomerKeyPath(CurrentCustomer), false);
-    PreferenceReader read(registry);
-    platform::RichEdit& text = *MainForm->MyText;
-    const int pixelsPerInch = text.logicalDpiY();
-
-    read.string(QStringLiteral("F"), [](const QString& name) {
-        if (!name.isEmpty())
-            changeWritingAreaFont([&](QFont& font) { font.setFamily(name); });
-    });
-    read.integer(QStringLiteral("Fs"), [&](int size) {
-        changeWritingAreaFont([&](QFont& font) { ApplyStoredFontSize(font, size, pixelsPerInch); });
-    });
-    read.integer(QStringLiteral("Fco"), [](int color) { restoreWritingAreaColor(color); });
-    read.integer(QStringLiteral("Fch"), [](int charset) { keepWritingAreaCharset(charset & 0xFF); });
-    read.integer(QStringLiteral("Fhe"),
-                 [](int height) { changeWritingAreaFont([&](QFont& font) { ApplyStoredFontHeight(font, height); }); });
-    read.boolean(QStringLiteral("P"), [](bool on) { MainForm->PrivacyCheckBox->setChecked(on); });
-    read.boolean(QStringLiteral("It"), [](bool on) { MainForm->IncludeTimeCheckBox->setChecked(on); });
-    read.boolean(QStringLiteral("Id"), [](bool on) { MainForm->IncludeDateCheckBox->setChecked(on); });
-    read.boolean(QStringLiteral("HP"), [](bool on) { KeyForm->HidePassword->setChecked(on); });
-    read.boolean(QStringLiteral("SE"), [](bool on) { MainForm->EncryptionCheckBox->setChecked(on); });
-    read.integer(QStringLiteral("J"), [](int index) { FormatForm->DayRadioGroup->setItemIndex(index); });
-    read.integer(QStringLiteral("M"), [](int index) { FormatForm->MonthRadioGroup->setItemIndex(index); });
-    read.integer(QStringLiteral("A"), [](int index) { FormatForm->YearRadioGroup->setItemIndex(index); });
-    read.integer(QStringLiteral("fd"), [](int index) { FormatForm->DateRadioGroup->setItemIndex(index); });
-    read.boolean(QStringLiteral("Sc"), [](bool on) { FormatForm->ShowCalendarCheckBox->setChecked(on); });
-    read.string(QStringLiteral("Store"), [&](const QString& folder) {
-        FormatForm->StoreDirectory->setText(folder);
-        FileSelectionForm->OpenDialog1.settings.initialDir = registry.ReadString(QStringLiteral("Store"));
-    });
-    read.boolean(QStringLiteral("WStat"), [](bool on) { FormatForm->OverWriteWarn->setChecked(on); });
-    // The menu item has no handler of its own here: no sound plays.
-    read.boolean(QStringLiteral("Sound"), [](bool on) { MainForm->Soundeffects1->setChecked(on); });
+    for (const Preference* preference : inRestoreOrder())
+        if (registry.ValueExists(QString::fromLatin1(preference->name)))
+            preference->apply(read(registry, *preference));
 }

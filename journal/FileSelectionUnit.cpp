@@ -1,6 +1,7 @@
 #include "journal/FileSelectionUnit.hpp"
 #include "cipher/Cipher.hpp"
 #include "customers/CustomerRecord.hpp"
+#include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
 #include "journal/PageFile.hpp"
 #include "platform/DateTime.hpp"
@@ -111,7 +112,7 @@ void TFileSelectionForm::ViewButtonClick() {
     const int magicNumber = platform::StrToInt(MagicNComboBox->text());
     std::string viewKey = cipher::MakeSessionKey(password.toStdU32String(), magicNumber);
     const platform::WipeAtScopeEnd viewKeyWiped(viewKey);
-    if (!OpenDialog1.Execute(this)) {
+    if (!OpenDialog1.Execute(this, FormatForm->StoreDirectory->text())) {
         done(1);
         return;
     }

@@ -151,9 +151,15 @@ void TMainForm::FormCreate() {
     BeforeSave->Clear();
     StatusBar->setSimpleText(QStringLiteral("  No Session is active"));
     ShowIntroFormTimer->setEnabled(true);
+    // A main window that never becomes active (no window manager, focus-stealing prevention) still knows it.
+    setProgramDir();
 }
 
 void TMainForm::FormActivate() {
+    setProgramDir();
+}
+
+void TMainForm::setProgramDir() {
     ProgramDir = QFileInfo(platform::Application::instance().ExeName()).absolutePath();
     if (!ProgramDir.endsWith(QLatin1Char('/')))
         ProgramDir += QLatin1Char('/');

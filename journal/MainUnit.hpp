@@ -13,7 +13,7 @@ class Timer;
 extern QString CurrentCustomer;
 extern QString CurrentPassword;
 extern std::string SessionKey;
-// The program's folder, ending in "/"; set each time the main window becomes active.
+// The program's folder, ending in "/"; set when the main window is created and each time it becomes active.
 extern QString ProgramDir;
 
 void ClearSessionData();
@@ -70,6 +70,7 @@ protected:
 
 private:
     void bindHandlers();
+    void setProgramDir();
     void showPictures();
 };
 

@@ -1,11 +1,18 @@
 #include "journal/PageFile.hpp"
 #include "platform/Error.hpp"
+#include "platform/PrivateFolder.hpp"
 #include "platform/Rtf.hpp"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <cmath>
+#include <fcntl.h>
 #include <string_view>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -41,7 +48,92 @@ QString withoutLastCharacters(const QString& text, qsizetype count) {
     return QString::fromStdU32String(characters);
 }
 
+// A page is written into a file of its own beside it, then renamed onto it, so that the earlier page stays
+// whole until the new one is. The save holds that file locked while it runs; such a file that nobody holds
+// was left by a save that was killed.
+QString savingPrefix(const QString& pageName) {
+    return QLatin1Char('.') + pageName + QStringLiteral(".saving-");
+}
+
+constexpr qsizetype SavingMarkLength = 6;
+
+QString randomMark() {
+    static const char marks[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString mark;
+    for (qsizetype i = 0; i < SavingMarkLength; ++i)
+        mark += QLatin1Char(marks[QRandomGenerator::global()->bounded(static_cast<int>(sizeof marks - 1))]);
+    return mark;
+}
+
+// Whether the open file still has its name: another copy's save may have tidied it away before it was locked.
+bool stillNamed(const QFile& file) {
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(file.handle(), &opened) == 0 &&
+           ::stat(QFile::encodeName(file.fileName()).constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+// Opens a new file to write the page into, for its owner alone whatever the umask, and locks it.
+bool openSavingFile(QFile& file, const QString& folder, const QString& pageName) {
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        file.setFileName(PageFilePath(folder, savingPrefix(pageName) + randomMark()));
+        // Unbuffered: a write that fails is seen at once, not in a final flush.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, ownerOnly)) {
+            if (QFileInfo::exists(file.fileName()))
+                continue;
+            return false;
+        }
+        ::flock(file.handle(), LOCK_EX);
+        if (stillNamed(file))
+            return file.setPermissions(ownerOnly);
+        file.close();
+    }
+    return false;
+}
+
+// Removes what killed saves of this page left behind, and nothing that a running save holds.
+void removeLeftovers(const QString& folder, const QString& pageName) {
+    const QString prefix = savingPrefix(pageName);
+    for (const QString& entry : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (!entry.startsWith(prefix) || entry.size() != prefix.size() + SavingMarkLength)
+            continue;
+        const QByteArray leftover = QFile::encodeName(PageFilePath(folder, entry));
+        const int fd = ::open(leftover.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(leftover.constData());
+        ::close(fd);
+    }
+}
+
+// The page's new name lasts through a power cut too.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 } // namespace
+
+QString DefaultStoreDirectory() {
+    // The organisation and application folders are named here, so the path does not depend on the names
+    // the application object was given.
+    const QString folder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Ostvald/Harbelind");
+    // A folder that cannot be made shows at the first save, which cannot create its page there.
+    platform::CreatePrivateFolders(folder);
+    return folder;
+}
+
+void CreateStoreDirectory(const QString& folder) {
+    if (!QFileInfo(folder).isDir())
+        platform::CreatePrivateFolder(folder);
+}
 
 QString PageFileExtension(const QString& customerId) {
     return firstCharacters(customerId, 3);
@@ -71,14 +163,20 @@ void WritePageFile(const QString& path, const QStringList& lines, const QFont& f
         text.push_back(line.toStdU32String());
     const std::string document = platform::rtf::writeDocument(text, pageFont(font));
 
-    // Unbuffered: commit() would not notice a write that fails in its final flush.
-    QSaveFile file(path);
+    const QFileInfo page(path);
+    removeLeftovers(page.path(), page.fileName());
+    QFile saving;
     const bool written =
-        file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
-        file.write(document.data(), static_cast<qint64>(document.size())) == static_cast<qint64>(document.size()) &&
-        file.commit();
-    if (!written)
+        openSavingFile(saving, page.path(), page.fileName()) &&
+        saving.write(document.data(), static_cast<qint64>(document.size())) == static_cast<qint64>(document.size()) &&
+        ::fsync(saving.handle()) == 0 &&
+        ::rename(QFile::encodeName(saving.fileName()).constData(), QFile::encodeName(path).constData()) == 0;
+    if (!written) {
+        if (saving.isOpen())
+            saving.remove();
         throw platform::Error(QStringLiteral("Cannot create file ") + path);
+    }
+    syncFolder(page.path());
 }
 
 QString ReadPageText(const QString& path) {

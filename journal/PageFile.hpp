@@ -6,6 +6,14 @@
 // A page file is one RTF document holding the enciphered page text, one paragraph per line, named after
 // the calendar's date and the customer ID: "<date>.<first three characters of the ID>".
 
+// Where pages go unless the customer chose another folder: the user's data folder of the program
+// (<data folder>/Ostvald/Harbelind), made whole and readable by its owner alone when it is missing. The
+// program's folder holds the program, its sounds and its help, never a customer's pages.
+QString DefaultStoreDirectory();
+
+// Makes a missing store directory (its last level only), readable by its owner alone.
+void CreateStoreDirectory(const QString& folder);
+
 // The first three characters of the customer ID: the extension of that customer's page files.
 QString PageFileExtension(const QString& customerId);
 
@@ -21,8 +29,9 @@ bool IsSingleFileName(const QString& name);
 // How the viewer shows a page: its name without the folder and without the last four characters.
 QString PageFileTitle(const QString& path);
 
-// Writes the lines in that font as the page file at `path`, replacing an earlier one only once the new
-// one is complete. Throws Error("Cannot create file <path>").
+// Writes the lines in that font as the page file at `path`, readable by its owner alone, replacing an
+// earlier one only once the new one is complete; first removes what killed saves of that page left beside
+// it. Throws Error("Cannot create file <path>").
 void WritePageFile(const QString& path, const QStringList& lines, const QFont& font);
 
 // The most text a rich edit of the program takes, in characters; more would leave it unresponsive.

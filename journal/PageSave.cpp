@@ -7,7 +7,6 @@
 #include "platform/Error.hpp"
 #include "platform/ModalService.hpp"
 #include "platform/WaitCursor.hpp"
-#include <QDir>
 #include <QFileInfo>
 
 PageSave::PageSave(TMainForm& main, TFormatForm& format) : main_(main), format_(format) {}
@@ -26,8 +25,7 @@ void PageSave::run() {
     const QString name = PageFileName(platform::DateToStr(main_.MonthCalendar->selectedDate()), CurrentCustomer);
     main_.StatusBar->setSimpleText(QStringLiteral("  Saving to file...") + name);
     const QString folder = format_.StoreDirectory->text();
-    if (!QFileInfo(folder).isDir())
-        QDir().mkdir(folder);
+    CreateStoreDirectory(folder);
     const QString path = PageFilePath(folder, name);
 
     // A name holding a separator would place the page in another folder.

@@ -10,9 +10,13 @@ public:
     // The files chosen at the last showing, in the dialog's order.
     QStringList Files;
 
-    // Shows the dialog; false when it was cancelled.
-    bool Execute(QWidget* parent) {
-        Files = modal().openFiles(parent, settings);
+    // Shows the dialog, in `folderWithoutInitialDir` while it has no initial folder; false when it was
+    // cancelled.
+    bool Execute(QWidget* parent, const QString& folderWithoutInitialDir = QString()) {
+        OpenFileRequest request = settings;
+        if (request.initialDir.isEmpty())
+            request.initialDir = folderWithoutInitialDir;
+        Files = modal().openFiles(parent, request);
         return !Files.isEmpty();
     }
 };

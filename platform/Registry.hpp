@@ -24,6 +24,18 @@ public:
     Registry();
     explicit Registry(const QString& storeFile);
 
+    // Makes the operations done while it lives one transaction of the store. It takes the store's write
+    // lock at once, so that no other running copy changes anything in between; their changes land together
+    // at Commit(), or not at all when it ends without.
+    class WriteTransaction {
+    public:
+        explicit WriteTransaction(Registry& registry) : transaction_(registry.db_, StoreTransaction::Kind::Write) {}
+        void Commit() { transaction_.commit(); }
+
+    private:
+        StoreTransaction transaction_;
+    };
+
     static QString defaultStoreFile();
     const QString& storeFile() const { return db_.file(); }
 

@@ -1,9 +1,8 @@
 #include "platform/StoreDatabase.hpp"
 #include "platform/Error.hpp"
-#include <QDir>
+#include "platform/PrivateFolder.hpp"
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,19 +20,10 @@ QString systemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// The umask may take rights from the owner too, so the folders we make get their mode set again.
-void createPrivateFolders(const QString& folder) {
-    QStringList missing;
-    for (QString path = QDir::cleanPath(folder); !QFileInfo::exists(path); path = QFileInfo(path).path())
-        missing.prepend(path);
-    for (const QString& path : missing) {
-        const QByteArray name = QFile::encodeName(path);
-        if (::mkdir(name.constData(), 0700) == 0)
-            ::chmod(name.constData(), 0700);
-        else if (errno != EEXIST)
-            throw Error(QStringLiteral("Cannot create the folder '%1' of the customer store: %2.")
-                            .arg(path, systemError(errno)));
-    }
+void createStoreFolders(const QString& folder) {
+    if (const std::optional<FolderFailure> failure = CreatePrivateFolders(folder))
+        throw Error(QStringLiteral("Cannot create the folder '%1' of the customer store: %2.")
+                        .arg(failure->path, systemError(failure->error)));
 }
 
 // Created here rather than by SQLite, so that the file is never readable by others, whatever the umask.
@@ -56,7 +46,7 @@ void StoreDatabase::Close::operator()(sqlite3* db) const {
 }
 
 StoreDatabase::StoreDatabase(const QString& file) : file_(file) {
-    createPrivateFolders(QFileInfo(file).absolutePath());
+    createStoreFolders(QFileInfo(file).absolutePath());
     createPrivateFile(file);
 
     sqlite3* db = nullptr;
@@ -177,17 +167,21 @@ QByteArray StoreStatement::bytes(int column) const {
     return QByteArray(data, sqlite3_column_bytes(statement_.get(), column));
 }
 
-StoreTransaction::StoreTransaction(StoreDatabase& db, Kind kind) : db_(db) {
-    db.execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+StoreTransaction::StoreTransaction(StoreDatabase& db, Kind kind)
+    : db_(db), nested_(sqlite3_get_autocommit(db.handle()) == 0) {
+    if (nested_)
+        db.execute("SAVEPOINT part");
+    else
+        db.execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
 }
 
 StoreTransaction::~StoreTransaction() {
     if (open_)
-        sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_.handle(), nested_ ? "ROLLBACK TO part; RELEASE part" : "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void StoreTransaction::commit() {
-    db_.execute("COMMIT");
+    db_.execute(nested_ ? "RELEASE part" : "COMMIT");
     open_ = false;
 }
 

@@ -61,7 +61,9 @@ private:
 };
 
 // A read transaction sees one state of the store; a write transaction takes the write lock at once, so
-// that two running copies of the program wait for each other instead of failing halfway.
+// that two running copies of the program wait for each other instead of failing halfway. Begun inside
+// another transaction, it is a part of that one: its changes land with the outer transaction, and only
+// its own are undone when it ends without commit().
 class StoreTransaction {
 public:
     enum class Kind { Read, Write };
@@ -75,6 +77,7 @@ public:
 
 private:
     StoreDatabase& db_;
+    bool nested_;
     bool open_ = true;
 };
 

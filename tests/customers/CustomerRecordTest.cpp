@@ -4,7 +4,7 @@
 #include "platform/PasswordHash.hpp"
 #include "platform/Registry.hpp"
 #include "support/QtPrinting.hpp"
-#include "support/TemporaryConfigHome.hpp"
+#include "support/TemporaryUserFolder.hpp"
 #include <QMap>
 #include <gtest/gtest.h>
 #include <vector>
@@ -151,6 +151,28 @@ TEST_F(CustomerRecordTest, StoreErrorsNameOnlyThePasswordValue) {
     registry.OpenKey(CustomerKeyPath(QStringLiteral("Nobody")), false);
     EXPECT_EQ(errorOf([&] { WriteCustomerPassword(registry, password); }),
               QStringLiteral("Failed to set data for 'Pw'"));
+}
+
+TEST_F(CustomerRecordTest, CreationMakesAWholeRecordOnceAndNothingWhenItFails) {
+    const QString path = CustomerKeyPath(QStringLiteral("Alice"));
+    Registry registry;
+    ASSERT_EQ(CreateCustomerRecord(registry, path, QStringLiteral("first")), RecordCreation::Created);
+    EXPECT_TRUE(PasswordFits(registry, QStringLiteral("first")));
+
+    // Made meanwhile by another running copy: this one writes nothing.
+    Registry later;
+    EXPECT_EQ(CreateCustomerRecord(later, path, QStringLiteral("second")), RecordCreation::AlreadyThere);
+    ASSERT_TRUE(later.OpenKey(path, false));
+    EXPECT_TRUE(PasswordFits(later, QStringLiteral("first")));
+    EXPECT_FALSE(PasswordFits(later, QStringLiteral("second")));
+
+    // A key that cannot be made leaves the store as it was.
+    const QString nowhere = Customers + QStringLiteral("\\Brand new\\");
+    EXPECT_EQ(errorOf([&] { CreateCustomerRecord(registry, nowhere, QStringLiteral("pw")); }),
+              QStringLiteral("Failed to set data for 'Pw'"));
+    EXPECT_FALSE(registry.KeyExists(Customers + QStringLiteral("\\Brand new")));
+    ASSERT_TRUE(registry.OpenKey(path, false));
+    EXPECT_TRUE(PasswordFits(registry, QStringLiteral("first")));
 }
 
 TEST_F(CustomerRecordTest, IdsWithTheSameKeyNameReachOneRecord) {

@@ -6,8 +6,12 @@
 #include "journal/MainUnit.hpp"
 #include "platform/Registry.hpp"
 #include "platform/Timer.hpp"
+#include "support/InterruptedProgram.hpp"
+#include "support/QtPrinting.hpp"
 #include <QApplication>
 #include <QTest>
+#include <cstring>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
@@ -15,6 +19,13 @@ namespace {
 const QString IdMessage = "Please, be sure that there is at least three characters in your CUSTOMER ID.";
 const QString PasswordMessage = "Please, be sure that there is at least one character in your PASSWORD.";
 const QString RefusalMessage = "Sorry, this password does not fit the customer ID you have entered.";
+const QString IdRuleMessage =
+    "Please, choose another CUSTOMER ID: a new customer ID may not hold a backslash (\\), a control character "
+    "such as a tab, or a slash (/) among its first three characters.";
+const QString PasswordRuleMessage =
+    "Please, choose another PASSWORD: a new password may hold only characters of the Windows-1252 character set "
+    "(the letters, digits and signs of Western European languages); letters of other scripts and emoji would all "
+    "give the same key to your pages.";
 
 // What an identification may change, gathered to compare before and after.
 struct SessionView {
@@ -38,8 +49,7 @@ std::string keyOf(const QString& password, int magicNumber) {
 
 void createCustomer(const QString& id, const QString& password) {
     platform::Registry registry;
-    registry.OpenKey(CustomerKeyPath(id), true);
-    WriteCustomerPassword(registry, password);
+    CreateCustomerRecord(registry, CustomerKeyPath(id), password);
 }
 
 bool recordExists(const QString& id) {
@@ -57,6 +67,46 @@ bool passwordFits(const QString& id, const QString& password) {
     registry.OpenKey(CustomerKeyPath(id), false);
     return PasswordFits(registry, password);
 }
+
+// Another running copy of the program that acts once, as this program begins its next write transaction:
+// after this program has looked a customer up, before it writes anything.
+class OtherCopyAtNextWrite {
+public:
+    explicit OtherCopyAtNextWrite(std::function<void()> act) {
+        pending_ = std::move(act);
+        acted_ = false;
+        sqlite3_auto_extension(entryPoint());
+    }
+    ~OtherCopyAtNextWrite() {
+        sqlite3_cancel_auto_extension(entryPoint());
+        pending_ = nullptr;
+    }
+    OtherCopyAtNextWrite(const OtherCopyAtNextWrite&) = delete;
+    OtherCopyAtNextWrite& operator=(const OtherCopyAtNextWrite&) = delete;
+
+    bool acted() const { return acted_; }
+
+private:
+    static void (*entryPoint())() { return reinterpret_cast<void (*)()>(&watch); }
+    // Every connection opened meanwhile, this program's and the other copy's, is watched.
+    static int watch(sqlite3* db, const char**, const sqlite3_api_routines*) {
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &onStatement, nullptr);
+        return SQLITE_OK;
+    }
+    static int onStatement(unsigned, void*, void* statement, void*) {
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        if (pending_ && sql && std::strcmp(sql, "BEGIN IMMEDIATE") == 0) {
+            const std::function<void()> act = std::move(pending_);
+            pending_ = nullptr;
+            act();
+            acted_ = true;
+        }
+        return 0;
+    }
+
+    static inline std::function<void()> pending_;
+    static inline bool acted_ = false;
+};
 
 class IdentificationTest : public ProgramFixture {
 protected:
@@ -150,7 +200,30 @@ TEST_F(IdentificationTest, BadInputShowsItsMessagesAndClosesWithNothingTouched) 
         {"known", "", {"message: " + PasswordMessage}},
         // Two characters, one of them outside the basic plane.
         {QString::fromUcs4(U"a\U0001F600"), "pw-emoji", {"message: " + IdMessage}},
+        // A new ID whose record would lie below another customer's, or whose pages would land in another
+        // folder, and a new password whose characters the page key cannot tell apart.
+        {"eve\\x", "e-pass", {"message: " + IdRuleMessage}},
+        {"eve\\", "e-pass", {"message: " + IdRuleMessage}},
+        {"\\eve", "e-pass", {"message: " + IdRuleMessage}},
+        {"ab\tcd", "e-pass", {"message: " + IdRuleMessage}},
+        {"abcd\n", "e-pass", {"message: " + IdRuleMessage}},
+        {QString("abc") + QChar(0x85), "e-pass", {"message: " + IdRuleMessage}},
+        {"a/bcd", "e-pass", {"message: " + IdRuleMessage}},
+        {"ab/", "e-pass", {"message: " + IdRuleMessage}},
+        {"newcomer", QString::fromUtf8("пароль"), {"message: " + PasswordRuleMessage}},
+        {"newcomer", QString::fromUtf8("секрет"), {"message: " + PasswordRuleMessage}},
+        {"newcomer",
+         QString::fromUcs4(U"\U0001F600\U0001F601\U0001F602\U0001F603\U0001F604\U0001F605"),
+         {"message: " + PasswordRuleMessage}},
+        {"newcomer", QString::fromUtf8("caf\u00e9 \u20ac \u4e2d"), {"message: " + PasswordRuleMessage}},
+        {"eve\\y", QString::fromUtf8("пароль"), {"message: " + IdRuleMessage, "message: " + PasswordRuleMessage}},
     };
+    auto customerKeys = [] {
+        platform::Registry registry;
+        registry.OpenKey(CustomersKeyPath(), false);
+        return registry.GetKeyNames();
+    };
+    const QStringList keysBefore = customerKeys();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id.toStdString() + " / " + c.password.toStdString());
         const SessionView before = view();
@@ -158,12 +231,38 @@ TEST_F(IdentificationTest, BadInputShowsItsMessagesAndClosesWithNothingTouched) 
         EXPECT_EQ(shownSinceShowing(), c.messages);
         EXPECT_TRUE(dialogClosed());
         EXPECT_EQ(view(), before);
+        EXPECT_EQ(customerKeys(), keysBefore);
         if (c.id != "known") {
             EXPECT_FALSE(recordExists(c.id));
         }
         if (!c.password.isEmpty()) {
             expectNoPasswordShown(c.password);
         }
+    }
+}
+
+// The rules for new customers refuse no more than they name, and records made before them keep working,
+// whatever their ID and password hold.
+TEST_F(IdentificationTest, RulesForNewCustomersLeaveOtherIdsAndKnownCustomersAlone) {
+    struct Case {
+        QString id, password;
+        bool known;
+    };
+    const Case cases[] = {
+        {"abc/def", "p-slash", false},
+        {QString::fromUtf8("Zoë"), QString::fromUtf8("déjà vu € ½ œ Ÿ ‰"), false},
+        {"eve\\x", "e-pass", true},
+        {"a/bcd", "s-pass", true},
+        {"olga", QString::fromUtf8("пароль"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id.toStdString());
+        if (c.known)
+            createCustomer(c.id, c.password);
+        identify(c.id, c.password);
+        EXPECT_TRUE(shownSinceShowing().isEmpty()) << shownSinceShowing().join("; ").toStdString();
+        EXPECT_EQ(CurrentCustomer, c.id);
+        EXPECT_TRUE(passwordFits(c.id, c.password));
     }
 }
 
@@ -270,7 +369,7 @@ TEST_F(IdentificationTest, SuccessOpensTheSessionAndPreparesTheMainWindow) {
         EXPECT_TRUE(main().MyText->isEnabled());
         EXPECT_TRUE(main().MyText->Text().isEmpty());
         EXPECT_TRUE(main().BeforeSave->Text().isEmpty());
-        EXPECT_EQ(FormatForm->StoreDirectory->text(), programFolder());
+        EXPECT_EQ(FormatForm->StoreDirectory->text(), defaultStoreDirectory());
         EXPECT_EQ(main().MonthCalendar->isHidden(), !showCalendar);
         EXPECT_EQ(main().focusWidget(), main().MyText);
         // The new record holds a hash that fits, never the password itself.
@@ -491,6 +590,82 @@ TEST_F(IdentificationTest, EmptiedPasswordCannotBeUndoneBack) {
             EXPECT_EQ(f.LabeledEdit2->text(), "");
             f.BitBtn2->click();
         });
+    }
+}
+
+// Killed at any moment of a new customer's identification (inside the hash, as a change of the store
+// starts, right after a transaction has landed), the program leaves no record or a whole one: the customer
+// comes back with the same password.
+TEST_F(IdentificationTest, KilledAtAnyMomentOfACreationLeavesNoRecordOrAWholeOne) {
+    platform::Registry store; // made now, so that only the identification's own changes are counted
+    int round = 0;
+    // False when the identification ran to its end before that moment.
+    auto killedAt = [&](const QString& moment) {
+        SCOPED_TRACE(moment.toStdString());
+        const QString id = QStringLiteral("victim%1").arg(++round);
+        const ProgramEnding ending = runInterruptedProgram({moment, "identify", id, "v-pass"});
+        if (!ending.killed) {
+            EXPECT_EQ(ending.exitCode, 0);
+            return false;
+        }
+        EXPECT_TRUE(!recordExists(id) || passwordFits(id, "v-pass"));
+        identify(id, "v-pass");
+        EXPECT_EQ(CurrentCustomer, id);
+        EXPECT_TRUE(passwordFits(id, "v-pass"));
+        return true;
+    };
+    EXPECT_TRUE(killedAt("hash"));
+    for (const QString kind : {"statement", "commit"}) {
+        int moment = 1;
+        while (moment <= 10 && killedAt(kind + ":" + QString::number(moment)))
+            ++moment;
+        EXPECT_GT(moment, 1) << kind.toStdString();
+        EXPECT_LE(moment, 10) << kind.toStdString();
+    }
+}
+
+// Two copies of the program that create the same new customer at once: the record is made once, and the
+// later copy meets a known customer whose password it must fit.
+TEST_F(IdentificationTest, TwoCopiesCreatingOneIdAtOnceMakeOneCustomerWhosePasswordCounts) {
+    struct Case {
+        const char* name;
+        QString id, mine, theirs;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"same password", "twin", "t-pass", "t-pass", true},
+        {"another password", "rival", "mine", "theirs", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OtherCopyAtNextWrite other([&] { createCustomer(c.id, c.theirs); });
+        identify(c.id, c.mine);
+        ASSERT_TRUE(other.acted());
+        EXPECT_EQ(CurrentCustomer == c.id, c.opens);
+        EXPECT_EQ(shownSinceShowing(), c.opens ? QStringList() : QStringList{"message: " + RefusalMessage});
+        EXPECT_TRUE(passwordFits(c.id, c.theirs));
+        EXPECT_EQ(passwordFits(c.id, c.mine), c.opens);
+    }
+}
+
+// Pages of a customer who never chose a folder go to the user's data folder of the program, never to the
+// program's folder, which may be a build folder or one the user cannot write.
+TEST_F(IdentificationTest, StoreDirectoryStartsInTheUsersDataFolderMadeWholeAndPrivate) {
+    // No mask at all, and one that takes rights from the owner too.
+    for (const mode_t mask : {mode_t{0}, mode_t{0277}}) {
+        SCOPED_TRACE(mask);
+        const TemporaryDataHome dataHome;
+        const mode_t saved = ::umask(mask);
+        identify("dave", "d-pass");
+        ::umask(saved);
+        ASSERT_EQ(CurrentCustomer, "dave");
+        EXPECT_EQ(FormatForm->StoreDirectory->text(), dataHome.storeDirectory());
+        for (const QString& folder : {dataHome.path() + "/Ostvald", dataHome.storeDirectory()}) {
+            struct stat info {};
+            ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &info), 0) << folder.toStdString();
+            EXPECT_TRUE(S_ISDIR(info.st_mode));
+            EXPECT_EQ(info.st_mode & 07777, 0700u) << folder.toStdString();
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "journal/MainUnit.hpp"
 #include "platform/Registry.hpp"
 #include "platform/Timer.hpp"
+#include "support/InterruptedProgram.hpp"
 #include <QGuiApplication>
 #include <functional>
 
@@ -186,12 +187,8 @@ TEST_F(PreferencesTest, DesktopsComeBackPerCustomerAfterARestart) {
     EXPECT_TRUE(main().MonthCalendar->isVisible());
 }
 
-TEST_F(PreferencesTest, SavingWritesAllValuesAgainAndRecreatesARecordRemovedFromOutside) {
+TEST_F(PreferencesTest, SavingWritesAllValuesAgain) {
     identify(QStringLiteral("Marguerite"), QStringLiteral("m-pw"));
-    {
-        platform::Registry registry;
-        DeleteCustomerRecord(registry, CustomerKeyPath(QStringLiteral("Marguerite")));
-    }
     Marguerites.apply();
     main().Savethecurrentdesktop1->trigger();
     Bertrands.apply();
@@ -201,15 +198,80 @@ TEST_F(PreferencesTest, SavingWritesAllValuesAgainAndRecreatesARecordRemovedFrom
     ASSERT_TRUE(registry.OpenKey(CustomerKeyPath(QStringLiteral("Marguerite")), false));
     QStringList names = registry.GetValueNames();
     names.sort();
-    QStringList expected = {"F",  "Fs", "Fco", "Fch", "Fhe", "It", "Id",    "HP",    "P",
-                            "SE", "J",  "M",   "A",   "fd",  "Sc", "Store", "WStat", "Sound"};
+    QStringList expected = {"Pw", "F", "Fs", "Fco", "Fch", "Fhe", "It",    "Id",    "HP",   "P",
+                            "SE", "J", "M",  "A",   "fd",  "Sc",  "Store", "WStat", "Sound"};
     expected.sort();
     EXPECT_EQ(names, expected);
     EXPECT_EQ(registry.ReadString("F"), "Liberation Mono");
     EXPECT_EQ(registry.ReadInteger("M"), 2);
     EXPECT_TRUE(registry.ReadBool("WStat"));
+    EXPECT_TRUE(PasswordFits(registry, QStringLiteral("m-pw")));
     EXPECT_TRUE((*modal)->messages().isEmpty());
     expectNoErrors();
+}
+
+// Another running copy deleted the customer during this one's session: a save must not make a record
+// without a password, which would lock the ID out for good.
+TEST_F(PreferencesTest, SavingOntoARecordRemovedMeanwhileWritesNothingAndSaysSo) {
+    identify(QStringLiteral("Marguerite"), QStringLiteral("m-pw"));
+    {
+        platform::Registry registry;
+        DeleteCustomerRecord(registry, CustomerKeyPath(QStringLiteral("Marguerite")));
+    }
+    Marguerites.apply();
+    main().Savethecurrentdesktop1->trigger();
+
+    EXPECT_EQ((*modal)->errors(),
+              QStringList{QStringLiteral("The customer Marguerite no longer exists; nothing was saved.")});
+    EXPECT_FALSE(recordExists(QStringLiteral("Marguerite")));
+    EXPECT_EQ(CurrentCustomer, "Marguerite");
+    // The ID is free again for a new customer.
+    identify(QStringLiteral("Marguerite"), QStringLiteral("new pw"));
+    EXPECT_EQ((*modal)->messages(), QStringList());
+    EXPECT_TRUE(passwordFits(QStringLiteral("Marguerite"), QStringLiteral("new pw")));
+}
+
+// The values a desktop save keeps, as the record holds them.
+QStringList storedDesktop(const QString& id) {
+    platform::Registry registry;
+    registry.OpenKey(CustomerKeyPath(id), false);
+    QStringList values;
+    for (const char* name : {"F", "Fs", "Fco", "Fch", "Fhe", "It", "Id", "HP", "P", "SE", "J", "M", "A", "fd", "Sc",
+                             "Store", "WStat", "Sound"}) {
+        const QString value = QString::fromLatin1(name);
+        if (!registry.ValueExists(value))
+            values << value + " missing";
+        else if (value == "F" || value == "Store")
+            values << value + "=" + registry.ReadString(value);
+        else
+            values << value + "=" + QString::number(registry.ReadInteger(value));
+    }
+    return values;
+}
+
+// Killed as any of the values starts to be written, or right after the first transaction landed, the
+// program leaves one save whole: the earlier one or the new one, never a mix of the two.
+TEST_F(PreferencesTest, KilledDuringADesktopSaveLeavesOneWholeSave) {
+    const QString id = QStringLiteral("Marguerite");
+    createCustomer(id, QStringLiteral("m-pw"));
+    auto save = [&](const QString& moment, const QString& desktop) {
+        return runInterruptedProgram({moment, "save-desktop", id, "m-pw", desktop});
+    };
+    ASSERT_EQ(save("never", "B").exitCode, 0);
+    const QStringList desktopB = storedDesktop(id);
+    ASSERT_EQ(save("never", "A").exitCode, 0);
+    const QStringList desktopA = storedDesktop(id);
+    ASSERT_NE(desktopA, desktopB);
+    for (const QString moment : {"statement:1", "statement:2", "statement:10", "statement:18", "commit:1"}) {
+        SCOPED_TRACE(moment.toStdString());
+        ASSERT_TRUE(save(moment, "B").killed);
+        const QStringList stored = storedDesktop(id);
+        EXPECT_TRUE(stored == desktopA || stored == desktopB)
+            << stored.join(", ").toStdString() << "\nA: " << desktopA.join(", ").toStdString()
+            << "\nB: " << desktopB.join(", ").toStdString();
+        EXPECT_TRUE(passwordFits(id, QStringLiteral("m-pw")));
+        ASSERT_EQ(save("never", "A").exitCode, 0);
+    }
 }
 
 struct PrivacyCase {
@@ -307,8 +369,7 @@ TEST_F(PreferencesTest, FontHeightDecidesOverSizeAndAnEmptyNameKeepsTheFamily) {
     expectNoErrors();
 }
 
-TEST_F(PreferencesTest, StoreDirectoryIsTheRecordsEvenEmptyAndTheProgramFolderWithoutOne) {
-    const QString programFolderPath = programFolder();
+TEST_F(PreferencesTest, StoreDirectoryIsTheRecordsEvenEmptyAndTheDataFolderWithoutOne) {
     struct Case {
         const char* name;
         std::optional<QString> store;
@@ -316,7 +377,7 @@ TEST_F(PreferencesTest, StoreDirectoryIsTheRecordsEvenEmptyAndTheProgramFolderWi
     };
     const Case cases[] = {
         {"saved empty", QString(), QString(), QString()},
-        {"never saved", std::nullopt, programFolderPath, QStringLiteral("/srv/before")},
+        {"never saved", std::nullopt, defaultStoreDirectory(), QStringLiteral("/srv/before")},
         {"saved", QStringLiteral("/srv/pages"), QStringLiteral("/srv/pages"), QStringLiteral("/srv/pages")},
     };
     int customer = 0;

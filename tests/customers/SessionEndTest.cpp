@@ -7,6 +7,8 @@
 #include "journal/MainUnit.hpp"
 #include "platform/MediaPlayer.hpp"
 #include "platform/Registry.hpp"
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -338,6 +340,47 @@ TEST_F(SessionEndTest, RightPasswordRemovesTheRecordAndTheKeysBelowButNeitherPag
     EXPECT_EQ(CurrentCustomer, Customer);
     EXPECT_TRUE(passwordFits(Customer, QStringLiteral("new one")));
     EXPECT_FALSE(passwordFits(Customer, Password));
+}
+
+// A password pasted whole into each of the three password edits is cut alike, so the one that was stored at
+// identification is the one the viewer and the deletion are given.
+TEST_F(SessionEndTest, LongPastedPasswordIsCutAtFiftyCharactersByEveryPasswordEdit) {
+    const QString pasted = QStringLiteral("p4ssphrase").repeated(6);
+    const QString kept = pasted.left(50);
+    QApplication::clipboard()->setText(pasted);
+
+    (*modal)->onModal<TKeyForm>([](TKeyForm& form) {
+        form.LabeledEdit1->setText(QStringLiteral("Longpass"));
+        form.LabeledEdit2->paste();
+        form.BitBtn1->click();
+    });
+    main().Openanothersession1->trigger();
+    ASSERT_EQ(CurrentCustomer, QStringLiteral("Longpass"));
+    EXPECT_EQ(CurrentPassword, kept);
+    EXPECT_TRUE(passwordFits(QStringLiteral("Longpass"), kept));
+
+    QString viewed;
+    (*modal)->onModal<TFileSelectionForm>([&](TFileSelectionForm& form) {
+        form.LabeledEdit1->paste();
+        viewed = form.LabeledEdit1->text();
+        form.ViewButton->click();
+    });
+    main().View1->trigger();
+    EXPECT_EQ(viewed, kept);
+    EXPECT_TRUE((*modal)->messages().isEmpty()) << (*modal)->messages().join("; ").toStdString();
+    EXPECT_EQ((*modal)->openRequests.size(), 1u);
+
+    QString confirmed;
+    (*modal)->boxAnswers.push_back(platform::IDOK);
+    (*modal)->onModal<TPasswordConfirmationForm>([&](TPasswordConfirmationForm& form) {
+        form.Edit1->paste();
+        confirmed = form.Edit1->text();
+        form.BitBtn2->click();
+    });
+    main().Deletemyself1->trigger();
+    EXPECT_EQ(confirmed, kept);
+    EXPECT_EQ((*modal)->messages(), QStringList{deletedMessage(QStringLiteral("Longpass"))});
+    EXPECT_FALSE(recordExists(QStringLiteral("Longpass")));
 }
 
 // "Proceed" that finds nothing to delete: the window closes emptied and the session goes on.

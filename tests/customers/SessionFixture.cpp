@@ -23,8 +23,7 @@ void SessionFixture::identify(const QString& customerId, const QString& password
 
 void SessionFixture::createCustomer(const QString& customerId, const QString& password) {
     platform::Registry registry;
-    registry.OpenKey(CustomerKeyPath(customerId), true);
-    WriteCustomerPassword(registry, password);
+    CreateCustomerRecord(registry, CustomerKeyPath(customerId), password);
 }
 
 bool SessionFixture::recordExists(const QString& customerId) {

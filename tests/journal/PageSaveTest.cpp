@@ -3,6 +3,8 @@
 #include "platform/DateTime.hpp"
 #include "platform/Handlers.hpp"
 #include "platform/MediaPlayer.hpp"
+#include "support/InterruptedProgram.hpp"
+#include "support/QtPrinting.hpp"
 #include <QApplication>
 #include <QEvent>
 #include <QKeySequence>
@@ -11,7 +13,9 @@
 #include <QTest>
 #include <algorithm>
 #include <csignal>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -57,6 +61,13 @@ private:
     rlimit saved_{};
     void (*previousHandler_)(int) = nullptr;
 };
+
+mode_t modeOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & 07777;
+}
 
 // The page's plain text as unrtf, a reader that is not ours, takes it.
 QString unrtfText(const QString& path) {
@@ -247,7 +258,8 @@ TEST_F(PageSaveTest, NoToTheQuestionKeepsBothTheOldPageAndTheNewText) {
     question.boxAnswers.push_back(platform::IDNO);
     auto previous = platform::installModalService(std::move(asking));
     save();
-    platform::installModalService(std::move(previous));
+    // Handed back, the asking service stays alive while the test reads what it saw.
+    const auto askingService = platform::installModalService(std::move(previous));
 
     EXPECT_EQ(question.statusDuringQuestion, QStringLiteral("  Saving to file...12 14 2002.ali"));
     EXPECT_EQ(fileContent(examplePath()), firstPage);
@@ -272,6 +284,30 @@ TEST_F(PageSaveTest, StoreDirectoryMissingOneLevelIsCreated) {
     FormatForm->StoreDirectory->setText(folder);
     save();
     EXPECT_EQ(decipheredPage(folder + QStringLiteral("/12 14 2002.ali")), ExamplePage);
+}
+
+TEST_F(PageSaveTest, PagesAndTheFolderASaveMakesAreTheOwnersAloneWhateverTheUmask) {
+    // No mask at all, and one that takes rights from the owner too.
+    for (const mode_t mask : {mode_t{0}, mode_t{0277}}) {
+        SCOPED_TRACE(mask);
+        const QString folder = storePath(QStringLiteral("pages %1").arg(mask));
+        FormatForm->StoreDirectory->setText(folder);
+        MainForm->MyText->setText(QStringLiteral("Dear diary"));
+        const mode_t saved = ::umask(mask);
+        save();
+        ::umask(saved);
+        EXPECT_TRUE((*modal)->errors().isEmpty()) << (*modal)->errors().join("; ").toStdString();
+        EXPECT_EQ(modeOf(folder), 0700u);
+        EXPECT_EQ(modeOf(folder + QStringLiteral("/12 14 2002.ali")), 0600u);
+    }
+    // A page that others could read becomes private when it is written again.
+    FormatForm->StoreDirectory->setText(store_.path());
+    FormatForm->OverWriteWarn->setChecked(false);
+    writeFile(examplePath(), "{\\rtf1 an earlier page}");
+    ASSERT_EQ(::chmod(QFile::encodeName(examplePath()).constData(), 0644), 0);
+    MainForm->MyText->setText(QStringLiteral("Again"));
+    save();
+    EXPECT_EQ(modeOf(examplePath()), 0600u);
 }
 
 TEST_F(PageSaveTest, PageFileThatCannotBeCreatedEndsTheSaveKeepingTheText) {
@@ -316,6 +352,58 @@ TEST_F(PageSaveTest, WriteThatFailsHalfwayLeavesTheEarlierPageWhole) {
     EXPECT_EQ(QDir(store_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("12 14 2002.ali")});
     EXPECT_TRUE(MainForm->MyText->Text().startsWith(QStringLiteral("Second page, ")));
     EXPECT_EQ(MainForm->StatusBar->SimpleText(), QStringLiteral("  Saving to file...12 14 2002.ali"));
+}
+
+// A save killed as it writes, or as its complete page is about to replace the earlier one, leaves the
+// earlier page whole; the next save of that page removes what the killed one left behind, and nothing else.
+TEST_F(PageSaveTest, SaveKilledWhileWritingLeavesTheEarlierPageAndTheNextSaveTidiesUp) {
+    FormatForm->OverWriteWarn->setChecked(false);
+    save();
+    const QDir store(store_.path());
+    auto files = [&] { return store.entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+    // Files beside the page that no save left.
+    writeFile(storePath(QStringLiteral("12 14 2002.ali.backup")), "{\\rtf1 a copy of my own}");
+    writeFile(storePath(QStringLiteral("12 14 2002.ali~")), "{\\rtf1 an editor's copy}");
+    const QStringList pages = {QStringLiteral("12 14 2002.ali"), QStringLiteral("12 14 2002.ali.backup"),
+                               QStringLiteral("12 14 2002.ali~"), QStringLiteral("12 21 2002.ali")};
+
+    for (const QString moment : {"file-size:65536", "rename"}) {
+        SCOPED_TRACE(moment.toStdString());
+        const QByteArray earlier = fileContent(examplePath());
+        ASSERT_TRUE(runInterruptedProgram({moment, "save-page", "alice", "Secret", store_.path(), "300000"}).killed);
+        EXPECT_EQ(fileContent(examplePath()), earlier);
+
+        // The save of another page leaves them.
+        QStringList afterKill = files();
+        MainForm->MonthCalendar->setSelectedDate(QDate(2002, 12, 21));
+        MainForm->MyText->setText(QStringLiteral("Another day"));
+        save();
+        if (!afterKill.contains(QStringLiteral("12 21 2002.ali")))
+            afterKill << QStringLiteral("12 21 2002.ali");
+        afterKill.sort();
+        EXPECT_EQ(files(), afterKill);
+
+        // A save of the same page that another running copy is writing leaves that copy's file.
+        std::vector<std::unique_ptr<QFile>> held;
+        for (const QString& name : files())
+            if (!pages.contains(name)) {
+                held.push_back(std::make_unique<QFile>(storePath(name)));
+                ASSERT_TRUE(held.back()->open(QIODevice::ReadOnly));
+                ASSERT_EQ(::flock(held.back()->handle(), LOCK_EX | LOCK_NB), 0);
+            }
+        ASSERT_FALSE(held.empty()) << "the killed save left nothing behind";
+        MainForm->MonthCalendar->setSelectedDate(QDate(2002, 12, 14));
+        MainForm->MyText->setText(QStringLiteral("While another copy writes"));
+        save();
+        EXPECT_EQ(files(), afterKill);
+        held.clear();
+
+        MainForm->MyText->setText(QStringLiteral("After the kill"));
+        save();
+        EXPECT_EQ(files(), pages);
+        EXPECT_EQ(decipheredPage(examplePath()), QStringLiteral("12 14 2002\r\n14:05:09\r\nAfter the kill\r\n"));
+        EXPECT_TRUE((*modal)->errors().isEmpty()) << (*modal)->errors().join("; ").toStdString();
+    }
 }
 
 TEST_F(PageSaveTest, NameThatIsNoSingleFileNameIsRefused) {

@@ -138,6 +138,22 @@ TEST_F(PageViewerTest, PasswordShowsAsStarsAndLeavesNoUndoableCopy) {
     MainForm->View1->trigger();
 }
 
+// Without a folder of its own, the open dialog starts where the pages are, not in the working directory.
+TEST_F(PageViewerTest, OpenDialogStartsInTheStoreDirectoryWhileItHasNoInitialFolder) {
+    const std::pair<QString, QString> cases[] = {
+        {QString(), store_.path()},
+        {QStringLiteral("/srv/pages"), QStringLiteral("/srv/pages")},
+    };
+    for (const auto& [initialDir, opensIn] : cases) {
+        SCOPED_TRACE(initialDir.toStdString());
+        FileSelectionForm->OpenDialog1.settings.initialDir = initialDir;
+        view(QStringLiteral("Secret"), QStringLiteral("5"), {});
+        ASSERT_FALSE((*modal)->openRequests.empty());
+        EXPECT_EQ((*modal)->openRequests.back().initialDir, opensIn);
+        EXPECT_EQ(FileSelectionForm->OpenDialog1.settings.initialDir, initialDir);
+    }
+}
+
 TEST_F(PageViewerTest, SavedExampleIsShownDeciphered) {
     const QString path = savePage(QStringLiteral("Dear diary"));
     MainForm->MyText->setText(QStringLiteral("unsaved text"));

@@ -4,6 +4,7 @@
 #include "platform/Application.hpp"
 #include "platform/DateTime.hpp"
 #include "platform/Timer.hpp"
+#include "support/QtPrinting.hpp"
 #include <QAbstractEventDispatcher>
 #include <QKeySequence>
 #include <QTest>
@@ -138,8 +139,11 @@ TEST_F(StartupTest, ProgramDirIsTheProgramFolderWithExactlyOneSlash) {
     }
 }
 
-TEST_F(StartupTest, BecomingVisibleSetsProgramDir) {
-    EXPECT_TRUE(ProgramDir.isEmpty());
-    showMainWindow();
+// Without a window manager, or under focus-stealing prevention, the main window may never become active.
+TEST_F(StartupTest, ProgramDirIsKnownFromCreationAndBecomingVisibleSetsItAgain) {
+    EXPECT_FALSE(main().isActiveWindow());
     EXPECT_EQ(ProgramDir, programFolder() + "/");
+    platform::Application::instance().setExeName("/opt/journal/harbelind");
+    showMainWindow();
+    EXPECT_EQ(ProgramDir, "/opt/journal/");
 }

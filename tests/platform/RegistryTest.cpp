@@ -1,7 +1,7 @@
 #include "platform/Registry.hpp"
 #include "platform/Error.hpp"
 #include "support/QtPrinting.hpp"
-#include "support/TemporaryConfigHome.hpp"
+#include "support/TemporaryUserFolder.hpp"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -409,6 +409,32 @@ TEST_F(RegistryTest, AnotherObjectSeesChangesAtItsNextAccess) {
     ASSERT_TRUE(first.OpenKey(path, true));
     first.WriteInteger(QStringLiteral("Fs"), 1);
     EXPECT_FALSE(other.ValueExists(QStringLiteral("Pw")));
+}
+
+TEST_F(RegistryTest, WriteTransactionLandsItsChangesTogetherAtCommitOrNotAtAll) {
+    const QString path = QStringLiteral("\\Software\\Grouped");
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "committed" : "left without commit");
+        Registry other;
+        {
+            Registry registry;
+            Registry::WriteTransaction write(registry);
+            ASSERT_TRUE(registry.OpenKey(path, true));
+            registry.WriteString(QStringLiteral("a"), QStringLiteral("one"));
+            // An operation that gives up inside undoes only its own part.
+            EXPECT_FALSE(registry.DeleteKey(path + QStringLiteral("\\Missing")));
+            registry.WriteInteger(QStringLiteral("b"), 2);
+            EXPECT_TRUE(registry.KeyExists(path));
+            EXPECT_FALSE(other.KeyExists(path));
+            if (commit)
+                write.Commit();
+        }
+        ASSERT_EQ(other.OpenKey(path, false), commit);
+        if (commit) {
+            EXPECT_EQ(other.ReadString(QStringLiteral("a")), QStringLiteral("one"));
+            EXPECT_EQ(other.ReadInteger(QStringLiteral("b")), 2);
+        }
+    }
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {

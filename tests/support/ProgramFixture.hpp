@@ -1,5 +1,6 @@
 #pragma once
 #include "ScriptedModal.hpp"
+#include "TemporaryUserFolder.hpp"
 #include "journal/HarbelindProject.hpp"
 #include <QStringList>
 #include <QTemporaryDir>
@@ -21,11 +22,14 @@ protected:
     void showMainWindow();
     TMainForm& main() const;
     QString programFolder() const { return programFolder_.path(); }
+    // Where pages go for a customer who never chose a folder.
+    QString defaultStoreDirectory() const { return dataHome_.storeDirectory(); }
 
     // Left running only by the tests of the start-up itself; elsewhere the splash would show through the
     // scripted service whenever a test happens to run the event loop half a second after its start.
     bool keepSplashTimer_ = false;
     QTemporaryDir configHome_;
+    TemporaryDataHome dataHome_;
     QTemporaryDir programFolder_;
     std::unique_ptr<ScopedScriptedModal> modal;
     std::unique_ptr<HarbelindProgram> program;
