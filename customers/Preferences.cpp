@@ -5,7 +5,7 @@
 #include "journal/FileSelectionUnit.hpp"
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
-#include "platform/Registry.hpp"
+#include "platform/store/Registry.hpp"
 #include <QGuiApplication>
 #include <functional>
 

@@ -7,10 +7,10 @@
 #include "journal/IntroUnit.hpp"
 #include "journal/MainUnit.hpp"
 #include "journal/PrintingUnit.hpp"
-#include "platform/Application.hpp"
-#include "platform/DateTime.hpp"
-#include "platform/Help.hpp"
-#include "platform/Pictures.hpp"
+#include "platform/app/Application.hpp"
+#include "platform/app/Help.hpp"
+#include "platform/app/Pictures.hpp"
+#include "platform/text/DateTime.hpp"
 #include <QApplication>
 #include <QDir>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "journal/PageFile.hpp"
-#include "platform/Error.hpp"
-#include "platform/Rtf.hpp"
+#include "platform/base/Error.hpp"
+#include "platform/text/Rtf.hpp"
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>

@@ -1,4 +1,4 @@
-#include "platform/ModalService.hpp"
+#include "platform/app/ModalService.hpp"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
