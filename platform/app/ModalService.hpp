@@ -58,11 +58,9 @@ public:
     virtual bool chooseFont(QWidget* parent, const FontChoice& current, FontChoice& chosen) = 0;
 };
 
+// The installed service: the program installs the desktop one when it starts, a test a scripted one.
 ModalService& modal();
-// Installs another service (tests); returns the one it replaces.
+// Installs a service; returns the one it replaces (none before the first).
 std::unique_ptr<ModalService> installModalService(std::unique_ptr<ModalService> service);
-
-// The service that shows real Qt boxes and dialogs.
-std::unique_ptr<ModalService> makeDesktopModalService();
 
 } // namespace platform

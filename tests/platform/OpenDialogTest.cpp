@@ -1,4 +1,4 @@
-#include "platform/app/ModalService.hpp"
+#include "platform/dialogs/DesktopModalService.hpp"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
