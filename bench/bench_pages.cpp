@@ -6,8 +6,8 @@
 #include "journal/HarbelindProject.hpp"
 #include "journal/MainUnit.hpp"
 #include "journal/PageFile.hpp"
-#include "platform/PasswordHash.hpp"
-#include "platform/Registry.hpp"
+#include "platform/store/PasswordHash.hpp"
+#include "platform/store/Registry.hpp"
 #include <QApplication>
 #include <QDir>
 #include <QFile>

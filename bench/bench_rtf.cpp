@@ -1,4 +1,4 @@
-#include "platform/Rtf.hpp"
+#include "platform/text/Rtf.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "journal/HarbelindProject.hpp"
 #include "journal/MainUnit.hpp"
-#include "platform/Application.hpp"
-#include "platform/Timer.hpp"
+#include "platform/app/Application.hpp"
+#include "platform/app/Timer.hpp"
 #include <QApplication>
 #include <QTest>
 #include <QTextBlock>

@@ -1,6 +1,6 @@
 #include "customers/CustomerRecord.hpp"
 #include "cipher/Cipher.hpp"
-#include "platform/PasswordHash.hpp"
+#include "platform/store/PasswordHash.hpp"
 #include <string>
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Registry.hpp"
+#include "platform/store/Registry.hpp"
 #include <QString>
 
 // The key that holds every customer key. It is created with the first customer and never removed.

@@ -5,8 +5,8 @@
 #include "journal/FileSelectionUnit.hpp"
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
-#include "platform/Error.hpp"
-#include "platform/Registry.hpp"
+#include "platform/base/Error.hpp"
+#include "platform/store/Registry.hpp"
 #include <QGuiApplication>
 #include <QVariant>
 #include <algorithm>

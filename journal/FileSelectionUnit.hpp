@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/OpenDialog.hpp"
+#include "platform/dialogs/OpenDialog.hpp"
 #include "ui_FileSelectionUnit.h"
 #include <QDialog>
 #include <string>

@@ -1,10 +1,10 @@
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
-#include "platform/Fonts.hpp"
-#include "platform/Handlers.hpp"
-#include "platform/Help.hpp"
-#include "platform/Pictures.hpp"
-#include "platform/Windows.hpp"
+#include "platform/app/Fonts.hpp"
+#include "platform/app/Handlers.hpp"
+#include "platform/app/Help.hpp"
+#include "platform/app/Pictures.hpp"
+#include "platform/app/Windows.hpp"
 #include <QKeyEvent>
 
 QString FileDateFormat;

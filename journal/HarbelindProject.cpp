@@ -7,10 +7,11 @@
 #include "journal/IntroUnit.hpp"
 #include "journal/MainUnit.hpp"
 #include "journal/PrintingUnit.hpp"
-#include "platform/Application.hpp"
-#include "platform/DateTime.hpp"
-#include "platform/Help.hpp"
-#include "platform/Pictures.hpp"
+#include "platform/app/Application.hpp"
+#include "platform/app/Help.hpp"
+#include "platform/app/Pictures.hpp"
+#include "platform/dialogs/DesktopModalService.hpp"
+#include "platform/text/DateTime.hpp"
 #include <QApplication>
 #include <QDir>
 #include <cerrno>
@@ -89,6 +90,7 @@ TMainForm& HarbelindProgram::mainForm() const {
 int HarbelindProject(int argc, char* argv[]) {
     keepOutOfCoreDumps();
     QApplication application(argc, argv);
+    platform::installModalService(platform::makeDesktopModalService());
     platform::loadSystemDateSettings();
     SettingsChangeWatcher settingsWatcher;
     application.installEventFilter(&settingsWatcher);

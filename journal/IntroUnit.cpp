@@ -1,11 +1,11 @@
 #include "journal/IntroUnit.hpp"
 #include "journal/MainUnit.hpp"
-#include "platform/DateTime.hpp"
-#include "platform/Fonts.hpp"
-#include "platform/Handlers.hpp"
-#include "platform/Pictures.hpp"
-#include "platform/Timer.hpp"
-#include "platform/Windows.hpp"
+#include "platform/app/Fonts.hpp"
+#include "platform/app/Handlers.hpp"
+#include "platform/app/Pictures.hpp"
+#include "platform/app/Timer.hpp"
+#include "platform/app/Windows.hpp"
+#include "platform/text/DateTime.hpp"
 
 TIntroForm* IntroForm = nullptr;
 

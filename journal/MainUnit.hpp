@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/FontDialog.hpp"
+#include "platform/dialogs/FontDialog.hpp"
 #include "ui_MainUnit.h"
 #include <QMainWindow>
 #include <string>

@@ -1,7 +1,7 @@
 #include "journal/PageFile.hpp"
-#include "platform/Error.hpp"
-#include "platform/PrivateFolder.hpp"
-#include "platform/Rtf.hpp"
+#include "platform/base/Error.hpp"
+#include "platform/store/PrivateFolder.hpp"
+#include "platform/text/Rtf.hpp"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

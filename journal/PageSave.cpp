@@ -3,10 +3,10 @@
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
 #include "journal/PageFile.hpp"
-#include "platform/DateTime.hpp"
-#include "platform/Error.hpp"
-#include "platform/ModalService.hpp"
-#include "platform/WaitCursor.hpp"
+#include "platform/app/ModalService.hpp"
+#include "platform/app/WaitCursor.hpp"
+#include "platform/base/Error.hpp"
+#include "platform/text/DateTime.hpp"
 #include <QFileInfo>
 
 PageSave::PageSave(TMainForm& main, TFormatForm& format) : main_(main), format_(format) {}

@@ -1,8 +1,8 @@
 #include "customers/CustomerRecord.hpp"
 #include "cipher/Cipher.hpp"
-#include "platform/Error.hpp"
-#include "platform/PasswordHash.hpp"
-#include "platform/Registry.hpp"
+#include "platform/base/Error.hpp"
+#include "platform/store/PasswordHash.hpp"
+#include "platform/store/Registry.hpp"
 #include "support/QtPrinting.hpp"
 #include "support/TemporaryUserFolder.hpp"
 #include <QMap>

@@ -4,8 +4,8 @@
 #include "customers/KeyUnit.hpp"
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
-#include "platform/Registry.hpp"
-#include "platform/Timer.hpp"
+#include "platform/app/Timer.hpp"
+#include "platform/store/Registry.hpp"
 #include "support/InterruptedProgram.hpp"
 #include "support/QtPrinting.hpp"
 #include <QApplication>

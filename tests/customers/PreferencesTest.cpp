@@ -6,8 +6,8 @@
 #include "journal/FormatUnit.hpp"
 #include "journal/HarbelindProject.hpp"
 #include "journal/MainUnit.hpp"
-#include "platform/Registry.hpp"
-#include "platform/Timer.hpp"
+#include "platform/app/Timer.hpp"
+#include "platform/store/Registry.hpp"
 #include "support/InterruptedProgram.hpp"
 #include <QGuiApplication>
 #include <functional>

@@ -5,8 +5,8 @@
 #include "journal/FileSelectionUnit.hpp"
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
-#include "platform/MediaPlayer.hpp"
-#include "platform/Registry.hpp"
+#include "platform/sound/MediaPlayer.hpp"
+#include "platform/store/Registry.hpp"
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "customers/CustomerRecord.hpp"
 #include "customers/KeyUnit.hpp"
 #include "journal/MainUnit.hpp"
-#include "platform/Registry.hpp"
-#include "platform/Timer.hpp"
+#include "platform/app/Timer.hpp"
+#include "platform/store/Registry.hpp"
 
 void SessionFixture::SetUp() {
     ProgramFixture::SetUp();

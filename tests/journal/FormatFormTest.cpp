@@ -2,9 +2,9 @@
 #include "TabOrder.hpp"
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
-#include "platform/DateTime.hpp"
-#include "platform/MediaPlayer.hpp"
-#include "platform/Timer.hpp"
+#include "platform/app/Timer.hpp"
+#include "platform/sound/MediaPlayer.hpp"
+#include "platform/text/DateTime.hpp"
 #include <QApplication>
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "ProgramFixture.hpp"
 #include "TabOrder.hpp"
 #include "journal/MainUnit.hpp"
-#include "platform/DateTime.hpp"
-#include "platform/Timer.hpp"
+#include "platform/app/Timer.hpp"
+#include "platform/text/DateTime.hpp"
 #include <QAction>
 #include <QApplication>
 #include <QMenu>

@@ -1,8 +1,8 @@
 #include "journal/PageSave.hpp"
 #include "PageSession.hpp"
-#include "platform/DateTime.hpp"
-#include "platform/Handlers.hpp"
-#include "platform/MediaPlayer.hpp"
+#include "platform/app/Handlers.hpp"
+#include "platform/sound/MediaPlayer.hpp"
+#include "platform/text/DateTime.hpp"
 #include "support/InterruptedProgram.hpp"
 #include "support/QtPrinting.hpp"
 #include <QApplication>

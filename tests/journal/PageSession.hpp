@@ -5,7 +5,7 @@
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
 #include "journal/PageFile.hpp"
-#include "platform/PasswordHash.hpp"
+#include "platform/store/PasswordHash.hpp"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

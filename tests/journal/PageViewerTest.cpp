@@ -1,7 +1,7 @@
 #include "PageSession.hpp"
 #include "journal/FileSelectionUnit.hpp"
-#include "platform/DateTime.hpp"
-#include "platform/MediaPlayer.hpp"
+#include "platform/sound/MediaPlayer.hpp"
+#include "platform/text/DateTime.hpp"
 #include <QApplication>
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,9 +1,9 @@
 #include "ProgramFixture.hpp"
 #include "journal/MainUnit.hpp"
 #include "journal/PrintingUnit.hpp"
-#include "platform/DateTime.hpp"
-#include "platform/Printer.hpp"
-#include "platform/Timer.hpp"
+#include "platform/app/Printer.hpp"
+#include "platform/app/Timer.hpp"
+#include "platform/text/DateTime.hpp"
 #include "support/PrintedPage.hpp"
 #include <QDir>
 #include <QFile>

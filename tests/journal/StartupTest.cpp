@@ -1,9 +1,9 @@
 #include "ProgramFixture.hpp"
 #include "journal/IntroUnit.hpp"
 #include "journal/MainUnit.hpp"
-#include "platform/Application.hpp"
-#include "platform/DateTime.hpp"
-#include "platform/Timer.hpp"
+#include "platform/app/Application.hpp"
+#include "platform/app/Timer.hpp"
+#include "platform/text/DateTime.hpp"
 #include "support/QtPrinting.hpp"
 #include <QAbstractEventDispatcher>
 #include <QKeySequence>

@@ -1,8 +1,8 @@
-#include "platform/DirectoryListBox.hpp"
-#include "platform/DriveComboBox.hpp"
-#include "platform/RadioGroup.hpp"
-#include "platform/UpDown.hpp"
-#include "platform/Windows.hpp"
+#include "platform/app/Windows.hpp"
+#include "platform/controls/DirectoryListBox.hpp"
+#include "platform/controls/DriveComboBox.hpp"
+#include "platform/controls/RadioGroup.hpp"
+#include "platform/controls/UpDown.hpp"
 #include <QApplication>
 #include <QDialog>
 #include <QDir>

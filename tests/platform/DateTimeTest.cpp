@@ -1,5 +1,5 @@
-#include "platform/DateTime.hpp"
-#include "platform/Error.hpp"
+#include "platform/text/DateTime.hpp"
+#include "platform/base/Error.hpp"
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "platform/FontColorDialog.hpp"
+#include "platform/dialogs/FontColorDialog.hpp"
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDialog>

@@ -1,8 +1,8 @@
-#include "platform/Help.hpp"
+#include "platform/app/Help.hpp"
 #include "ScriptedModal.hpp"
-#include "platform/Application.hpp"
-#include "platform/Error.hpp"
-#include "platform/HelpViewer.hpp"
+#include "platform/app/Application.hpp"
+#include "platform/app/HelpViewer.hpp"
+#include "platform/base/Error.hpp"
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "platform/ModalService.hpp"
+#include "platform/dialogs/DesktopModalService.hpp"
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/PasswordHash.hpp"
+#include "platform/store/PasswordHash.hpp"
 #include "support/QtPrinting.hpp"
 #include <gtest/gtest.h>
 

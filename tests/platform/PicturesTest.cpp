@@ -1,4 +1,4 @@
-#include "platform/Pictures.hpp"
+#include "platform/app/Pictures.hpp"
 #include <QDir>
 #include <QFile>
 #include <QImage>

@@ -1,5 +1,5 @@
-#include "platform/Printer.hpp"
-#include "platform/Error.hpp"
+#include "platform/app/Printer.hpp"
+#include "platform/base/Error.hpp"
 #include "support/PrintedPage.hpp"
 #include <QDir>
 #include <QTemporaryDir>

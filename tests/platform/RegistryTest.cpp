@@ -1,5 +1,5 @@
-#include "platform/Registry.hpp"
-#include "platform/Error.hpp"
+#include "platform/store/Registry.hpp"
+#include "platform/base/Error.hpp"
 #include "support/QtPrinting.hpp"
 #include "support/TemporaryUserFolder.hpp"
 #include <QDir>

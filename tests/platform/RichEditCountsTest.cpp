@@ -1,4 +1,4 @@
-#include "platform/RichEdit.hpp"
+#include "platform/controls/RichEdit.hpp"
 #include <QRandomGenerator>
 #include <QTextCursor>
 #include <QTextDocument>

@@ -1,7 +1,7 @@
-#include "platform/Error.hpp"
-#include "platform/MediaPlayer.hpp"
-#include "platform/SoundEffects.hpp"
-#include "platform/WaveFile.hpp"
+#include "platform/base/Error.hpp"
+#include "platform/sound/MediaPlayer.hpp"
+#include "platform/sound/SoundEffects.hpp"
+#include "platform/sound/WaveFile.hpp"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>

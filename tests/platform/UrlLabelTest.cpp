@@ -1,4 +1,4 @@
-#include "platform/UrlLabel.hpp"
+#include "platform/controls/UrlLabel.hpp"
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEnterEvent>

@@ -1,4 +1,4 @@
-#include "platform/WaveFile.hpp"
+#include "platform/sound/WaveFile.hpp"
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>

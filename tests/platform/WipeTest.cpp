@@ -1,4 +1,4 @@
-#include "platform/Wipe.hpp"
+#include "platform/base/Wipe.hpp"
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>

@@ -22,10 +22,10 @@
 #include "journal/FormatUnit.hpp"
 #include "journal/HarbelindProject.hpp"
 #include "journal/MainUnit.hpp"
-#include "platform/Application.hpp"
-#include "platform/DateTime.hpp"
-#include "platform/PasswordHash.hpp"
-#include "platform/Timer.hpp"
+#include "platform/app/Application.hpp"
+#include "platform/app/Timer.hpp"
+#include "platform/store/PasswordHash.hpp"
+#include "platform/text/DateTime.hpp"
 #include <QApplication>
 #include <csignal>
 #include <cstring>

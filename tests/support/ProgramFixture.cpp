@@ -1,8 +1,8 @@
 #include "ProgramFixture.hpp"
 #include "journal/MainUnit.hpp"
-#include "platform/Application.hpp"
-#include "platform/DateTime.hpp"
-#include "platform/Timer.hpp"
+#include "platform/app/Application.hpp"
+#include "platform/app/Timer.hpp"
+#include "platform/text/DateTime.hpp"
 #include <QApplication>
 #include <QDir>
 #include <QFile>

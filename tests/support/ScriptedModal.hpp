@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/ModalService.hpp"
+#include "platform/app/ModalService.hpp"
 #include <QDialog>
 #include <QString>
 #include <deque>

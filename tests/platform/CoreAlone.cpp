@@ -1,0 +1,4 @@
+// Linked with the whole of platform_core; it only has to link.
+int main() {
+    return 0;
+}
