@@ -122,7 +122,7 @@ void BM_SaveLargePage(benchmark::State& state) {
     session();
     for (auto _ : state) {
         state.PauseTiming();
-        MainForm->MyText->setText(LargePage);
+        MainForm->MyText->ReplaceText(LargePage);
         state.ResumeTiming();
         MainForm->SaveButtonClick();
     }

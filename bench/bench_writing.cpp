@@ -34,7 +34,7 @@ struct WritingArea {
         MainForm->show();
         MainForm->MyText->setEnabled(true);
         MainForm->MyText->setFocus();
-        MainForm->MyText->setText(journalText(size));
+        MainForm->MyText->ReplaceText(journalText(size));
         const QTextBlock paragraph = where == TextAtStart ? MainForm->MyText->document()->firstBlock()
                                                           : MainForm->MyText->document()->lastBlock().previous();
         QTextCursor caret(paragraph);

@@ -49,7 +49,6 @@ TMainForm::TMainForm(QWidget* parent)
     StatusBar->setSimpleText(QStringLiteral("  No Session is active"));
     Preferences1->menuAction()->setEnabled(false);
     MyText->setTabChangesFocus(true);
-    BeforeSave->setWordWrap(false);
     setContextMenuPolicy(Qt::NoContextMenu);
     platform::fixClientSize(this, QSize(612, MainMenu1->sizeHint().height() + 408));
     platform::setHelpContext(this, 1);
@@ -146,8 +145,8 @@ void TMainForm::FormCreate() {
     IncludeTimeCheckBox->setChecked(true);
     IncludeDateCheckBox->setChecked(true);
     EncryptionCheckBox->setChecked(false);
-    MyText->Clear();
-    BeforeSave->Clear();
+    MyText->ClearText();
+    BeforeSave->ClearText();
     StatusBar->setSimpleText(QStringLiteral("  No Session is active"));
     ShowIntroFormTimer->setEnabled(true);
 }
@@ -217,7 +216,7 @@ void TMainForm::Selectall1Click() {
 }
 
 void TMainForm::Clearall1Click() {
-    MyText->Clear();
+    MyText->ClearText();
 }
 
 void TMainForm::Exit1Click() {

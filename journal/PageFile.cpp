@@ -64,13 +64,9 @@ QString PageFileTitle(const QString& path) {
     return withoutLastCharacters(QFileInfo(path).fileName(), 4);
 }
 
-void WritePageFile(const QString& path, const QStringList& lines, const QFont& font) {
-    std::vector<std::u32string> text;
-    text.reserve(static_cast<std::size_t>(lines.size()));
-    for (const QString& line : lines)
-        text.push_back(line.toStdU32String());
-    const std::string document = platform::rtf::writeDocument(text, pageFont(font));
+namespace {
 
+void writeDocumentFile(const QString& path, const std::string& document) {
     // Unbuffered: commit() would not notice a write that fails in its final flush.
     QSaveFile file(path);
     const bool written =
@@ -81,7 +77,25 @@ void WritePageFile(const QString& path, const QStringList& lines, const QFont& f
         throw platform::Error(QStringLiteral("Cannot create file ") + path);
 }
 
+} // namespace
+
+void WritePageFile(const QString& path, const QStringList& lines, const QFont& font) {
+    std::vector<std::u32string> text;
+    text.reserve(static_cast<std::size_t>(lines.size()));
+    for (const QString& line : lines)
+        text.push_back(line.toStdU32String());
+    writeDocumentFile(path, platform::rtf::writeDocument(text, pageFont(font)));
+}
+
+void WritePageFile(const QString& path, std::u32string_view pageText, const QFont& font) {
+    writeDocumentFile(path, platform::rtf::writePageText(pageText, pageFont(font)));
+}
+
 QString ReadPageText(const QString& path) {
+    return QString::fromStdU32String(ReadPageCharacters(path));
+}
+
+std::u32string ReadPageCharacters(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw platform::Error(QStringLiteral("Cannot open file ") + path);
@@ -90,9 +104,9 @@ QString ReadPageText(const QString& path) {
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw platform::Error(QStringLiteral("Cannot open file ") + path);
-    const std::u32string text =
+    std::u32string text =
         platform::rtf::readPlainText(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
     if (text.size() > static_cast<std::size_t>(RichEditCapacity))
         throw platform::Error(QStringLiteral("Failed to Load Stream"));
-    return QString::fromStdU32String(text);
+    return text;
 }

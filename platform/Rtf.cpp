@@ -707,7 +707,10 @@ private:
 
 } // namespace
 
-std::string writeDocument(const std::vector<std::u32string>& lines, const Font& font) {
+namespace {
+
+// The document around the lines that `eachLine` hands to the function it is given.
+template <typename EachLine> std::string writeLines(const Font& font, EachLine eachLine) {
     DocumentWriter writer(font);
     writer.appendMarkup("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset");
     writer.appendNumber(font.charset);
@@ -731,12 +734,31 @@ std::string writeDocument(const std::vector<std::u32string>& lines, const Font& 
     writer.appendMarkup("\\f0\\fs");
     writer.appendNumber(font.pointSizeHalf);
     writer.appendMarkup(" ");
-    for (const std::u32string& line : lines) {
+    eachLine([&](std::u32string_view line) {
         writer.appendText(line);
         writer.appendMarkup("\\par\r\n");
-    }
+    });
     writer.appendMarkup("}\r\n");
     return writer.take();
+}
+
+} // namespace
+
+std::string writeDocument(const std::vector<std::u32string>& lines, const Font& font) {
+    return writeLines(font, [&](const auto& writeLine) {
+        for (const std::u32string& line : lines)
+            writeLine(line);
+    });
+}
+
+std::string writePageText(std::u32string_view text, const Font& font) {
+    return writeLines(font, [&](const auto& writeLine) {
+        while (!text.empty()) {
+            const std::size_t end = text.find(U"\r\n");
+            writeLine(text.substr(0, end));
+            text.remove_prefix(end == std::u32string_view::npos ? text.size() : end + 2);
+        }
+    });
 }
 
 std::u32string readPlainText(std::string_view document) {

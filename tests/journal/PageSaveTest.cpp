@@ -77,7 +77,7 @@ protected:
         PageSessionFixture::SetUp();
         showMainWindow();
         openSession(QStringLiteral("alice"), QStringLiteral("Secret"), 5);
-        MainForm->MyText->setText(QStringLiteral("Dear diary"));
+        MainForm->MyText->ReplaceText(QStringLiteral("Dear diary"));
     }
 
     QString examplePath() const { return storePath(QStringLiteral("12 14 2002.ali")); }
@@ -142,7 +142,7 @@ TEST_F(PageSaveTest, PageTextHoldsOnlyTheCheckedHeadLinesAndTheWrappedLines) {
         SCOPED_TRACE(c.page.toStdString());
         MainForm->IncludeDateCheckBox->setChecked(c.date);
         MainForm->IncludeTimeCheckBox->setChecked(c.time);
-        MainForm->MyText->setText(c.text);
+        MainForm->MyText->ReplaceText(c.text);
         MainForm->SaveButton->setEnabled(true);
         save();
         EXPECT_EQ(decipheredPage(examplePath()), c.page);
@@ -151,7 +151,7 @@ TEST_F(PageSaveTest, PageTextHoldsOnlyTheCheckedHeadLinesAndTheWrappedLines) {
     // A paragraph wider than the writing area is saved as the lines it shows.
     MainForm->IncludeDateCheckBox->setChecked(false);
     MainForm->IncludeTimeCheckBox->setChecked(false);
-    MainForm->MyText->setText(QStringLiteral("word ").repeated(60).trimmed());
+    MainForm->MyText->ReplaceText(QStringLiteral("word ").repeated(60).trimmed());
     const QStringList shown = MainForm->MyText->Lines();
     ASSERT_GT(shown.size(), 1);
     save();
@@ -161,7 +161,7 @@ TEST_F(PageSaveTest, PageTextHoldsOnlyTheCheckedHeadLinesAndTheWrappedLines) {
 TEST_F(PageSaveTest, EmptyPageIsAnRtfDocumentWithoutText) {
     MainForm->IncludeDateCheckBox->setChecked(false);
     MainForm->IncludeTimeCheckBox->setChecked(false);
-    MainForm->MyText->Clear();
+    MainForm->MyText->ClearText();
     platform::runHandler([] { MainForm->SaveButtonClick(); });
     ASSERT_TRUE(QFile::exists(examplePath()));
     EXPECT_TRUE(fileContent(examplePath()).startsWith("{\\rtf1"));
@@ -185,7 +185,7 @@ TEST_F(PageSaveTest, FileNameFollowsTheFormatDialogsChoices) {
         FormatForm->MonthRadioGroup->setItemIndex(c.month);
         FormatForm->YearRadioGroup->setItemIndex(c.year);
         FormatForm->DateRadioGroup->setItemIndex(c.order);
-        MainForm->MyText->setText(QStringLiteral("Dear diary"));
+        MainForm->MyText->ReplaceText(QStringLiteral("Dear diary"));
         save();
         const QString path = storePath(c.date + QStringLiteral(".ali"));
         ASSERT_TRUE(QFile::exists(path));
@@ -198,7 +198,7 @@ TEST_F(PageSaveTest, SameWeekdayOfTheMonthSharesOneName) {
     FormatForm->DayRadioGroup->setItemIndex(1);
     save();
     MainForm->MonthCalendar->setSelectedDate(QDate(2002, 12, 21));
-    MainForm->MyText->setText(QStringLiteral("A week on"));
+    MainForm->MyText->ReplaceText(QStringLiteral("A week on"));
     (*modal)->boxAnswers.push_back(platform::IDYES);
     save();
     ASSERT_EQ((*modal)->shown.size(), 1u);
@@ -209,7 +209,7 @@ TEST_F(PageSaveTest, SameWeekdayOfTheMonthSharesOneName) {
 
 TEST_F(PageSaveTest, SecondSaveAsksAndYesReplacesThePage) {
     save();
-    MainForm->MyText->setText(QStringLiteral("Second page"));
+    MainForm->MyText->ReplaceText(QStringLiteral("Second page"));
     (*modal)->boxAnswers.push_back(platform::IDYES);
     save();
 
@@ -227,7 +227,7 @@ TEST_F(PageSaveTest, SecondSaveAsksAndYesReplacesThePage) {
 TEST_F(PageSaveTest, NoToTheQuestionKeepsBothTheOldPageAndTheNewText) {
     save();
     const QByteArray firstPage = fileContent(examplePath());
-    MainForm->MyText->setText(QStringLiteral("Second page"));
+    MainForm->MyText->ReplaceText(QStringLiteral("Second page"));
     MainForm->EncryptionCheckBox->setChecked(true);
 
     // The status bar as the question shows.
@@ -257,7 +257,7 @@ TEST_F(PageSaveTest, NoToTheQuestionKeepsBothTheOldPageAndTheNewText) {
 TEST_F(PageSaveTest, WithoutTheWarningAnExistingPageIsReplacedSilently) {
     FormatForm->OverWriteWarn->setChecked(false);
     save();
-    MainForm->MyText->setText(QStringLiteral("Second page"));
+    MainForm->MyText->ReplaceText(QStringLiteral("Second page"));
     save();
     EXPECT_TRUE((*modal)->shown.empty());
     EXPECT_EQ(decipheredPage(examplePath()), QStringLiteral("12 14 2002\r\n14:05:09\r\nSecond page\r\n"));
@@ -301,7 +301,8 @@ TEST_F(PageSaveTest, FolderOfThePagesNameIsNoFileToOverwrite) {
 TEST_F(PageSaveTest, WriteThatFailsHalfwayLeavesTheEarlierPageWhole) {
     save();
     const QByteArray firstPage = fileContent(examplePath());
-    MainForm->MyText->setText(QStringLiteral("Second page, ") + QStringLiteral("longer than the first ").repeated(20));
+    MainForm->MyText->ReplaceText(QStringLiteral("Second page, ") +
+                                  QStringLiteral("longer than the first ").repeated(20));
     FormatForm->OverWriteWarn->setChecked(false);
     {
         // Files may grow no further than a part of the new page, as on a full disk; root is bound too.
@@ -330,7 +331,7 @@ TEST_F(PageSaveTest, NameThatIsNoSingleFileNameIsRefused) {
         SCOPED_TRACE(c.decoy.toStdString());
         (*modal)->shown.clear();
         CurrentCustomer = c.id;
-        MainForm->MyText->setText(QStringLiteral("Dear diary"));
+        MainForm->MyText->ReplaceText(QStringLiteral("Dear diary"));
         save();
         const QString name = QStringLiteral("12 14 2002.") + c.id.left(3);
         EXPECT_EQ((*modal)->errors(),
@@ -395,14 +396,14 @@ TEST_F(PageSaveSoundTest, WriteSoundPlaysAfterTheSaveOnlyWithSoundEffectsOn) {
     EXPECT_TRUE(played.isEmpty());
 
     MainForm->Soundeffects1->setChecked(true);
-    MainForm->MyText->setText(QStringLiteral("Second page"));
+    MainForm->MyText->ReplaceText(QStringLiteral("Second page"));
     (*modal)->boxAnswers.push_back(platform::IDYES);
     save();
     EXPECT_EQ(played, QStringList{QStringLiteral("write.wav")});
     EXPECT_EQ(statusWhilePlaying, QStringList{QStringLiteral("  Saving to file...12 14 2002.ali")});
 
     // Declining the overwrite still ends the save with its sound.
-    MainForm->MyText->setText(QStringLiteral("Third page"));
+    MainForm->MyText->ReplaceText(QStringLiteral("Third page"));
     (*modal)->boxAnswers.push_back(platform::IDNO);
     save();
     EXPECT_EQ(played, (QStringList{QStringLiteral("write.wav"), QStringLiteral("write.wav")}));
