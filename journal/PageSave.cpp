@@ -47,14 +47,17 @@ void PageSave::run() {
 namespace {
 
 void appendCharacters(std::u32string& text, QStringView characters) {
+    const std::size_t at = text.size();
+    text.resize(at + static_cast<std::size_t>(characters.size()));
+    char32_t* next = text.data() + at;
     for (qsizetype i = 0; i < characters.size(); ++i) {
-        const QChar c = characters[i];
-        if (c.isHighSurrogate() && i + 1 < characters.size() && characters[i + 1].isLowSurrogate()) {
-            text += static_cast<char32_t>(QChar::surrogateToUcs4(c, characters[++i]));
-            continue;
-        }
-        text += static_cast<char32_t>(c.unicode());
+        const char16_t unit = characters[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < characters.size() && characters[i + 1].isLowSurrogate())
+            *next++ = QChar::surrogateToUcs4(unit, characters[++i].unicode());
+        else
+            *next++ = unit;
     }
+    text.resize(static_cast<std::size_t>(next - text.data()));
 }
 
 void appendLine(std::u32string& text, QStringView line) {

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <climits>
 
 namespace platform {
 namespace {
@@ -31,20 +32,59 @@ bool endsParagraph(QChar c) {
     return c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
 }
 
+// Text in the area's own font, with no object in it: laid out by itself, it breaks where the area's layout
+// breaks it.
+bool isPlainText(const QTextBlock& block) {
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().propertyCount() > 0)
+            return false;
+    return true;
+}
+
+RichEdit::ParagraphLines linesOf(const QTextBlock& block, const QTextLayout& layout) {
+    RichEdit::ParagraphLines lines;
+    lines.length = block.length() - 1;
+    if (layout.lineCount() > 1) {
+        lines.lengths.reserve(static_cast<std::size_t>(layout.lineCount()));
+        for (int i = 0; i < layout.lineCount(); ++i)
+            lines.lengths.push_back(layout.lineAt(i).textLength());
+    }
+    return lines;
+}
+
 } // namespace
 
 RichEdit::RichEdit(QWidget* parent)
-    : QPlainTextEdit(parent), lineTally_(new BlockTally(document(),
-                                                        [this](const QTextBlock& block) {
-                                                            plainLayout()->ensureBlockLayout(block);
-                                                            return qMax(1, block.layout()->lineCount());
-                                                        })),
-      plainTextTally_(new BlockTally(document(), plainTextExcess)) {
+    : QPlainTextEdit(parent), lineTally_(new BlockTally<ParagraphLines>(
+                                  document(), [this](const QTextBlock& block) { return layOutLines(block); },
+                                  [](const ParagraphLines& lines) { return static_cast<qsizetype>(lines.count()); })),
+      plainTextTally_(new BlockTally<int>(document(), plainTextExcess, [](int excess) { return qsizetype{excess}; })) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     connect(this, &QPlainTextEdit::textChanged, this, &RichEdit::Changed);
+}
+
+// Plain text is measured by a layout of its own, as the area's layout would lay it out, so that the area
+// keeps no layout for a paragraph off screen. Formatted text and the paragraph being edited are laid out by
+// the area's layout itself; one that was not on screen gives its layout back afterwards, since a kept
+// layout would make every edit of the widest paragraph measure all the others.
+RichEdit::ParagraphLines RichEdit::layOutLines(const QTextBlock& block) {
+    if (isPlainText(block) && block != textCursor().block()) {
+        measuring_.setText(block.text());
+        measuring_.beginLayout();
+        for (QTextLine line = measuring_.createLine(); line.isValid(); line = measuring_.createLine())
+            line.setLineWidth(measuringWidth_);
+        measuring_.endLayout();
+        return linesOf(block, measuring_);
+    }
+    const bool laidOutBefore = block.layout()->lineCount() > 0;
+    plainLayout()->ensureBlockLayout(block);
+    const ParagraphLines lines = linesOf(block, *block.layout());
+    if (!laidOutBefore)
+        QTextBlock(block).clearLayout();
+    return lines;
 }
 
 QPlainTextDocumentLayout* RichEdit::plainLayout() const {
@@ -82,6 +122,10 @@ void RichEdit::ensureLaidOut() {
     const LayoutKey layout = currentLayoutKey();
     if (!(layout == countedLayout_)) {
         countedLayout_ = layout;
+        measuring_.setFont(QFont(layout.font, viewport()));
+        measuring_.setTextOption(document()->defaultTextOption());
+        // As the area's layout takes it: no width means no wrapping, and the margins are within the width.
+        measuringWidth_ = (layout.textWidth > 0 ? layout.textWidth : INT_MAX) - 2 * layout.margin;
         lineTally_->recountAll();
     }
 }
@@ -98,20 +142,23 @@ void RichEdit::ForEachLine(const std::function<void(QStringView)>& visit) {
     ensureLaidOut();
     const bool dropLastLine = lastLineIsEmpty();
     const QString text = document()->toRawText();
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        plainLayout()->ensureBlockLayout(block);
-        const QTextLayout* layout = block.layout();
-        int count = layout->lineCount();
-        if (dropLastLine && !block.next().isValid())
-            --count;
-        for (int i = 0; i < count; ++i) {
-            const QTextLine line = layout->lineAt(i);
-            QStringView shown = QStringView(text).mid(block.position() + line.textStart(), line.textLength());
+    const qsizetype paragraphs = document()->blockCount();
+    // Every paragraph but the last ends in one mark of the text.
+    qsizetype start = 0;
+    for (qsizetype number = 0; number < paragraphs; ++number) {
+        const ParagraphLines& lines = lineTally_->at(number);
+        const int shown = number == paragraphs - 1 && dropLastLine ? lines.count() - 1 : lines.count();
+        qsizetype lineStart = start;
+        for (int i = 0; i < shown; ++i) {
+            const qsizetype length = lines.lengths.empty() ? lines.length : lines.lengths[static_cast<std::size_t>(i)];
+            QStringView line = QStringView(text).mid(lineStart, length);
+            lineStart += length;
             // A forced line break ends its line; it is no character of it.
-            if (shown.endsWith(QChar::LineSeparator))
-                shown.chop(1);
-            visit(shown);
+            if (line.endsWith(QChar::LineSeparator))
+                line.chop(1);
+            visit(line);
         }
+        start += lines.length + 1;
     }
 }
 

@@ -3,11 +3,13 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QStringView>
+#include <QTextLayout>
 #include <functional>
+#include <vector>
 
 namespace platform {
 
-class BlockTally;
+template <typename Record> class BlockTally;
 
 // The journal's writing area: lines as the control lays them out, the whole text with CR LF between lines,
 // line-list editing, and a change notification after every change of its text, the program's own and
@@ -61,6 +63,13 @@ public:
     void appendHtml(const QString&) = delete;
     void setDocument(QTextDocument*) = delete;
 
+    // A paragraph's length and its lines as laid out: the length of each, or none when it fits on one line.
+    struct ParagraphLines {
+        int length = 0;
+        std::vector<int> lengths;
+        int count() const { return lengths.empty() ? 1 : static_cast<int>(lengths.size()); }
+    };
+
 signals:
     void Changed();
 
@@ -83,9 +92,13 @@ private:
     };
     LayoutKey currentLayoutKey() const;
 
+    ParagraphLines layOutLines(const QTextBlock& block);
+
+    QTextLayout measuring_;
+    qreal measuringWidth_ = 0;
     bool wordWrap_ = true;
-    BlockTally* lineTally_;
-    BlockTally* plainTextTally_;
+    BlockTally<ParagraphLines>* lineTally_;
+    BlockTally<int>* plainTextTally_;
     LayoutKey countedLayout_;
 };
 

@@ -91,13 +91,29 @@ public:
     void appendNumber(long long n) { out_ += std::to_string(n); }
 
     void appendText(std::u32string_view text) {
-        for (char32_t c : text)
-            appendCharacter(c);
+        while (!text.empty()) {
+            // A run of characters that stand for themselves goes in at once, a byte each.
+            std::size_t run = 0;
+            while (run < text.size() && standsForItself(text[run]))
+                ++run;
+            const std::size_t at = out_.size();
+            out_.resize(at + run);
+            char* next = out_.data() + at;
+            for (std::size_t i = 0; i < run; ++i)
+                next[i] = static_cast<char>(text[i]);
+            text.remove_prefix(run);
+            if (!text.empty()) {
+                appendCharacter(text.front());
+                text.remove_prefix(1);
+            }
+        }
     }
 
     std::string take() { return std::move(out_); }
 
 private:
+    static bool standsForItself(char32_t c) { return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}'; }
+
     void appendCharacter(char32_t c) {
         if (c == '\\' || c == '{' || c == '}') {
             out_ += '\\';
