@@ -91,18 +91,23 @@ public:
     void appendNumber(long long n) { out_ += std::to_string(n); }
 
     void appendText(std::u32string_view text) {
+        constexpr std::size_t Chunk = 256;
         while (!text.empty()) {
-            // A run of characters that stand for themselves goes in at once, a byte each.
-            std::size_t run = 0;
-            while (run < text.size() && standsForItself(text[run]))
-                ++run;
+            // Characters that stand for themselves go in a byte each, up to a chunk at a time.
+            const std::size_t room = std::min(text.size(), Chunk);
             const std::size_t at = out_.size();
-            out_.resize(at + run);
-            char* next = out_.data() + at;
-            for (std::size_t i = 0; i < run; ++i)
-                next[i] = static_cast<char>(text[i]);
-            text.remove_prefix(run);
-            if (!text.empty()) {
+            out_.resize(at + room);
+            char* const first = out_.data() + at;
+            char* next = first;
+            for (const char32_t c : text.substr(0, room)) {
+                if (!standsForItself(c))
+                    break;
+                *next++ = static_cast<char>(c);
+            }
+            const auto plain = static_cast<std::size_t>(next - first);
+            out_.resize(at + plain);
+            text.remove_prefix(plain);
+            if (plain < room) {
                 appendCharacter(text.front());
                 text.remove_prefix(1);
             }
