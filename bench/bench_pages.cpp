@@ -1,3 +1,4 @@
+#include "ParagraphLayout.hpp"
 #include "ScriptedModal.hpp"
 #include "SideBySide.hpp"
 #include "cipher/Cipher.hpp"
@@ -17,7 +18,6 @@
 #include <QStringTokenizer>
 #include <QTemporaryDir>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <map>
@@ -181,21 +181,11 @@ qsizetype readAndLayOut(const QStringList& files) {
     const platform::RichEdit& area = *MainForm->MyText;
     const QFont font = area.document()->defaultFont();
     const qreal width = area.viewport()->width() - 2 * area.document()->documentMargin();
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     qsizetype lines = 0;
     for (const QString& file : files) {
         const QString text = QString::fromStdU32String(cipher::DecodeWithKey(ReadPageCharacters(file), key));
-        for (const QStringView paragraph : QStringTokenizer(text, u"\r\n")) {
-            QTextLayout layout(paragraph.toString(), font, area.viewport());
-            layout.setTextOption(option);
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(width);
-                ++lines;
-            }
-            layout.endLayout();
-        }
+        for (const QStringView paragraph : QStringTokenizer(text, u"\r\n"))
+            lines += linesOfParagraph(paragraph.toString(), font, area.viewport(), width);
     }
     return lines;
 }

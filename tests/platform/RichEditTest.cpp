@@ -1,12 +1,12 @@
 #include "platform/RichEdit.hpp"
 #include "platform/HiddenEdit.hpp"
+#include "support/ParagraphLayout.hpp"
 #include <QApplication>
 #include <QPlainTextDocumentLayout>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -25,20 +25,10 @@ int drawnLineCount(platform::RichEdit& edit) {
 
 // Each paragraph laid out by itself in the area's font at the width it shows text in.
 int lineCountAtWidth(const QStringList& paragraphs, const platform::RichEdit& edit) {
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     const qreal width = edit.viewport()->width() - 2 * edit.document()->documentMargin();
     int lines = 0;
-    for (const QString& paragraph : paragraphs) {
-        QTextLayout layout(paragraph, edit.font(), edit.viewport());
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            ++lines;
-        }
-        layout.endLayout();
-    }
+    for (const QString& paragraph : paragraphs)
+        lines += linesOfParagraph(paragraph, edit.font(), edit.viewport(), width);
     return lines;
 }
 
