@@ -41,17 +41,6 @@ bool isPlainText(const QTextBlock& block) {
     return true;
 }
 
-RichEdit::ParagraphLines linesOf(const QTextBlock& block, const QTextLayout& layout) {
-    RichEdit::ParagraphLines lines;
-    lines.length = block.length() - 1;
-    if (layout.lineCount() > 1) {
-        lines.lengths.reserve(static_cast<std::size_t>(layout.lineCount()));
-        for (int i = 0; i < layout.lineCount(); ++i)
-            lines.lengths.push_back(layout.lineAt(i).textLength());
-    }
-    return lines;
-}
-
 } // namespace
 
 RichEdit::RichEdit(QWidget* parent)
@@ -66,12 +55,23 @@ RichEdit::RichEdit(QWidget* parent)
     connect(this, &QPlainTextEdit::textChanged, this, &RichEdit::Changed);
 }
 
+RichEdit::ParagraphLines RichEdit::linesOf(const QTextBlock& block, const QTextLayout& layout) {
+    ParagraphLines lines;
+    lines.length = block.length() - 1;
+    if (layout.lineCount() > 1) {
+        lines.lengths.reserve(static_cast<std::size_t>(layout.lineCount()));
+        for (int i = 0; i < layout.lineCount(); ++i)
+            lines.lengths.push_back(layout.lineAt(i).textLength());
+    }
+    return lines;
+}
+
 // Plain text is measured by a layout of its own, as the area's layout would lay it out, so that the area
-// keeps no layout for a paragraph off screen. Formatted text and the paragraph being edited are laid out by
-// the area's layout itself; one that was not on screen gives its layout back afterwards, since a kept
-// layout would make every edit of the widest paragraph measure all the others.
+// keeps no layout for a paragraph off screen. Formatted text is laid out by the area's layout itself; a
+// paragraph that was not on screen gives its layout back afterwards, since a kept layout would make every
+// edit of the widest paragraph measure all the others.
 RichEdit::ParagraphLines RichEdit::layOutLines(const QTextBlock& block) {
-    if (isPlainText(block) && block != textCursor().block()) {
+    if (isPlainText(block)) {
         measuring_.setText(block.text());
         measuring_.beginLayout();
         for (QTextLine line = measuring_.createLine(); line.isValid(); line = measuring_.createLine())
@@ -97,8 +97,10 @@ void RichEdit::setWordWrap(bool wrap) {
 }
 
 RichEdit::LayoutKey RichEdit::currentLayoutKey() const {
-    return {viewport()->width(), document()->documentMargin(), document()->defaultFont(),
-            static_cast<int>(document()->defaultTextOption().wrapMode())};
+    const QTextOption option = document()->defaultTextOption();
+    return {viewport()->width(),       document()->documentMargin(),
+            document()->defaultFont(), static_cast<int>(option.wrapMode()),
+            option.tabStopDistance(),  static_cast<int>(option.flags())};
 }
 
 namespace {
@@ -195,6 +197,11 @@ qsizetype RichEdit::TextLength() const {
 }
 
 void RichEdit::ReplaceText(const QString& text) {
+    // The new text is plain: the formatting at the caret does not carry over into it.
+    QTextCursor caret = textCursor();
+    caret.clearSelection();
+    caret.setCharFormat(QTextCharFormat());
+    setTextCursor(caret);
     QPlainTextEdit::setPlainText(text);
 }
 

@@ -13,8 +13,9 @@ template <typename Record> class BlockTally;
 
 // The journal's writing area: lines as the control lays them out, the whole text with CR LF between lines,
 // line-list editing, and a change notification after every change of its text, the program's own and
-// while disabled included. Each paragraph is laid out once, in the layout the area draws with, and keeps
-// its lines until it changes: typing, counting and reading the lines cost what changed, not the whole text.
+// while disabled included. The lines of each paragraph are measured once and kept until it changes, while
+// the area lays out only what it shows: typing, counting and reading the lines cost what changed, not the
+// whole text.
 class RichEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -63,13 +64,6 @@ public:
     void appendHtml(const QString&) = delete;
     void setDocument(QTextDocument*) = delete;
 
-    // A paragraph's length and its lines as laid out: the length of each, or none when it fits on one line.
-    struct ParagraphLines {
-        int length = 0;
-        std::vector<int> lengths;
-        int count() const { return lengths.empty() ? 1 : static_cast<int>(lengths.size()); }
-    };
-
 signals:
     void Changed();
 
@@ -88,10 +82,19 @@ private:
         qreal margin = -1;
         QFont font;
         int wrapMode = -1;
+        qreal tabStop = -1;
+        int flags = -1;
         bool operator==(const LayoutKey&) const = default;
     };
     LayoutKey currentLayoutKey() const;
 
+    // A paragraph's length and its lines as laid out: the length of each, or none when it fits on one line.
+    struct ParagraphLines {
+        int length = 0;
+        std::vector<int> lengths;
+        int count() const { return lengths.empty() ? 1 : static_cast<int>(lengths.size()); }
+    };
+    static ParagraphLines linesOf(const QTextBlock& block, const QTextLayout& layout);
     ParagraphLines layOutLines(const QTextBlock& block);
 
     QTextLayout measuring_;

@@ -175,3 +175,17 @@ TEST(HiddenEditTest, LineBreaksComeBackAsCrLfAndEveryOtherCharacterAsItStands) {
     edit.ClearText();
     EXPECT_TRUE(edit.Characters().empty());
 }
+
+// Replacing the text (a view, a page shown enciphered) gives plain text in the area's font, whatever
+// formatting the caret stood in before.
+TEST(RichEditTest, ReplacedTextCarriesNoFormattingOfTheCaret) {
+    platform::RichEdit edit;
+    edit.resize(300, 200);
+    QTextCursor cursor(edit.document());
+    cursor.insertHtml(QStringLiteral("<b>pasted bold words</b>"));
+    edit.setTextCursor(cursor);
+    edit.ReplaceText(QStringLiteral("viewed\r\npage"));
+    for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next())
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+            EXPECT_EQ(it.fragment().charFormat().propertyCount(), 0) << it.fragment().text().toStdString();
+}
