@@ -266,7 +266,9 @@ void BM_Saving1MiB(benchmark::State& state) {
     };
     bench::SideBySide timing;
     for (auto _ : state) {
+        // The page is on screen before "Save" is pressed, as it is when the customer has written it.
         MainForm->MyText->ReplaceText(LargePage);
+        QApplication::processEvents();
         timing.inTurn([] { MainForm->SaveButtonClick(); }, writeBytes);
     }
     if (bytes.size() < LargePage.size() || !MainForm->MyText->Text().isEmpty())

@@ -46,37 +46,52 @@ void PageSave::run() {
 
 namespace {
 
-void appendCharacters(std::u32string& text, QStringView characters) {
-    const std::size_t at = text.size();
-    text.resize(at + static_cast<std::size_t>(characters.size()));
-    char32_t* next = text.data() + at;
-    for (qsizetype i = 0; i < characters.size(); ++i) {
-        const char16_t unit = characters[i].unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < characters.size() && characters[i + 1].isLowSurrogate())
-            *next++ = QChar::surrogateToUcs4(unit, characters[++i].unicode());
-        else
-            *next++ = unit;
-    }
-    text.resize(static_cast<std::size_t>(next - text.data()));
-}
+// The page text put together in one piece of memory: one character a position, CR LF after each line.
+class PageText {
+public:
+    explicit PageText(std::size_t expectedSize) : text_(expectedSize, U'\0') {}
 
-void appendLine(std::u32string& text, QStringView line) {
-    appendCharacters(text, line);
-    text += U"\r\n";
-}
+    void addLine(QStringView line) {
+        if (text_.size() < used_ + static_cast<std::size_t>(line.size()) + 2)
+            text_.resize(2 * (used_ + static_cast<std::size_t>(line.size()) + 2));
+        char32_t* next = text_.data() + used_;
+        const auto* const units = reinterpret_cast<const char16_t*>(line.utf16());
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            // A surrogate pair is one character.
+            if (QChar::isHighSurrogate(units[i]) && i + 1 < line.size() && QChar::isLowSurrogate(units[i + 1])) {
+                *next++ = QChar::surrogateToUcs4(units[i], units[i + 1]);
+                ++i;
+            } else {
+                *next++ = units[i];
+            }
+        }
+        *next++ = U'\r';
+        *next++ = U'\n';
+        used_ = static_cast<std::size_t>(next - text_.data());
+    }
+
+    std::u32string take() {
+        text_.resize(used_);
+        return std::move(text_);
+    }
+
+private:
+    std::u32string text_;
+    std::size_t used_ = 0;
+};
 
 } // namespace
 
 // The page: date line, time line, then the writing area's lines as it shows them, CR LF after each.
 std::u32string PageSave::pageText() {
-    std::u32string text;
-    text.reserve(static_cast<std::size_t>(main_.MyText->TextLength()) + 64);
+    // Room for every line's break, wrapped lines' included, and both heading lines.
+    PageText text(static_cast<std::size_t>(main_.MyText->TextLength() + 2 * main_.MyText->LineCount()) + 128);
     if (main_.IncludeDateCheckBox->isChecked())
-        appendLine(text, platform::DateToStr(main_.MonthCalendar->selectedDate()));
+        text.addLine(platform::DateToStr(main_.MonthCalendar->selectedDate()));
     if (main_.IncludeTimeCheckBox->isChecked())
-        appendLine(text, platform::TimeToStr(platform::Clock::time()));
-    main_.MyText->ForEachLine([&](QStringView line) { appendLine(text, line); });
-    return text;
+        text.addLine(platform::TimeToStr(platform::Clock::time()));
+    main_.MyText->ForEachLine([&](QStringView line) { text.addLine(line); });
+    return text.take();
 }
 
 // Every save makes the file-name format, with blanks, the program-wide date format.

@@ -4,14 +4,13 @@ namespace platform {
 namespace {
 
 bool hasLoneLineBreak(const std::u32string& text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == U'\n')
+    const char32_t* const end = text.data() + text.size();
+    for (const char32_t* c = text.data(); c != end; ++c) {
+        // Nearly every character lies above both.
+        if (*c > U'\r')
+            continue;
+        if (*c == U'\n' || (*c == U'\r' && (c + 1 == end || *++c != U'\n')))
             return true;
-        if (text[i] == U'\r') {
-            if (i + 1 == text.size() || text[i + 1] != U'\n')
-                return true;
-            ++i;
-        }
     }
     return false;
 }

@@ -59,7 +59,7 @@ RichEdit::ParagraphLines RichEdit::linesOf(const QTextBlock& block, const QTextL
     ParagraphLines lines;
     lines.length = block.length() - 1;
     if (layout.lineCount() > 1) {
-        lines.lengths.reserve(static_cast<std::size_t>(layout.lineCount()));
+        lines.lengths.reserve(layout.lineCount());
         for (int i = 0; i < layout.lineCount(); ++i)
             lines.lengths.push_back(layout.lineAt(i).textLength());
     }
@@ -152,7 +152,7 @@ void RichEdit::ForEachLine(const std::function<void(QStringView)>& visit) {
         const int shown = number == paragraphs - 1 && dropLastLine ? lines.count() - 1 : lines.count();
         qsizetype lineStart = start;
         for (int i = 0; i < shown; ++i) {
-            const qsizetype length = lines.lengths.empty() ? lines.length : lines.lengths[static_cast<std::size_t>(i)];
+            const qsizetype length = lines.lengths.empty() ? lines.length : lines.lengths[i];
             QStringView line = QStringView(text).mid(lineStart, length);
             lineStart += length;
             // A forced line break ends its line; it is no character of it.

@@ -4,8 +4,8 @@
 #include <QStringList>
 #include <QStringView>
 #include <QTextLayout>
+#include <QVarLengthArray>
 #include <functional>
-#include <vector>
 
 namespace platform {
 
@@ -91,7 +91,8 @@ private:
     // A paragraph's length and its lines as laid out: the length of each, or none when it fits on one line.
     struct ParagraphLines {
         int length = 0;
-        std::vector<int> lengths;
+        // Most paragraphs take a few lines: kept in place, they cost no allocation of their own.
+        QVarLengthArray<int, 4> lengths;
         int count() const { return lengths.empty() ? 1 : static_cast<int>(lengths.size()); }
     };
     static ParagraphLines linesOf(const QTextBlock& block, const QTextLayout& layout);
