@@ -135,6 +135,25 @@ void BM_EncodeWithKeyChar32(benchmark::State& state) {
     setBytes(state, text.size() * sizeof(char32_t));
 }
 
+// What the save and the viewer run: the program's text, one character a unit, shifted in its own memory.
+void BM_EncodeWithKeyChar32HandedOver(benchmark::State& state) {
+    std::u32string text(textOf<char32_t>(state));
+    for (auto _ : state) {
+        text = cipher::EncodeWithKey(std::move(text), sessionKey());
+        benchmark::DoNotOptimize(text.data());
+    }
+    setBytes(state, text.size() * sizeof(char32_t));
+}
+
+void BM_DecodeWithKeyChar32HandedOver(benchmark::State& state) {
+    std::u32string text = cipher::EncodeWithKey(textOf<char32_t>(state), sessionKey());
+    for (auto _ : state) {
+        text = cipher::DecodeWithKey(std::move(text), sessionKey());
+        benchmark::DoNotOptimize(text.data());
+    }
+    setBytes(state, text.size() * sizeof(char32_t));
+}
+
 // A journal page, and the large text whose fresh pages cost more than the copy itself.
 void textSizes(benchmark::internal::Benchmark* b) {
     b->Arg(64 << 10)->Arg(64 << 20)->Unit(benchmark::kMicrosecond)->MinWarmUpTime(0.2);
@@ -148,5 +167,7 @@ BENCHMARK(BM_EncodeWithKey)->Apply(textSizes);
 BENCHMARK(BM_EncodeWithKeyHandedOver)->Apply(textSizes);
 BENCHMARK(BM_DecodeWithKey)->Apply(textSizes);
 BENCHMARK(BM_EncodeWithKeyChar32)->Apply(textSizes);
+BENCHMARK(BM_EncodeWithKeyChar32HandedOver)->Apply(textSizes);
+BENCHMARK(BM_DecodeWithKeyChar32HandedOver)->Apply(textSizes);
 
 BENCHMARK_MAIN();

@@ -1,3 +1,4 @@
+#include "SideBySide.hpp"
 #include "journal/HarbelindProject.hpp"
 #include "journal/MainUnit.hpp"
 #include "platform/app/Application.hpp"
@@ -6,6 +7,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -34,7 +36,7 @@ struct WritingArea {
         MainForm->show();
         MainForm->MyText->setEnabled(true);
         MainForm->MyText->setFocus();
-        MainForm->MyText->setText(journalText(size));
+        MainForm->MyText->ReplaceText(journalText(size));
         const QTextBlock paragraph = where == TextAtStart ? MainForm->MyText->document()->firstBlock()
                                                           : MainForm->MyText->document()->lastBlock().previous();
         QTextCursor caret(paragraph);
@@ -89,17 +91,77 @@ void sizesAndPlaces(benchmark::internal::Benchmark* benchmark) {
     benchmark->Unit(benchmark::kMicrosecond);
 }
 
+// Counts the paint events of a widget, so that a timed key is known to include its painting.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A main window of its own on a text, shown, typing enabled, the caret in the middle of the first or the
+// last paragraph.
+struct ShownWritingArea {
+    ShownWritingArea(qsizetype size, int where) {
+        form.ShowIntroFormTimer->setEnabled(false);
+        form.show();
+        form.MyText->setEnabled(true);
+        form.MyText->ReplaceText(journalText(size));
+        const QTextDocument& document = *form.MyText->document();
+        const QTextBlock paragraph = where == TextAtStart ? document.firstBlock() : document.lastBlock().previous();
+        QTextCursor caret(paragraph);
+        caret.setPosition(paragraph.position() + paragraph.length() / 2);
+        form.MyText->setTextCursor(caret);
+        QApplication::processEvents();
+    }
+
+    // One key and everything it sets off until the window is painted again.
+    void type(Qt::Key key) {
+        const int paintsBefore = paints.paints;
+        QTest::keyClick(form.MyText, key);
+        QApplication::processEvents();
+        if (paints.paints == paintsBefore)
+            ++unpaintedKeys;
+    }
+
+    TMainForm form;
+    PaintCounter paints{form.MyText->viewport()};
+    int unpaintedKeys = 0;
+};
+
+// A typed key with the counts updated and the area painted, caret in the first paragraph of 4 MiB, against
+// the same at the end of 10 KiB. Each character is taken back untimed, so every key types into the same text.
+void BM_TypingAtTheTopOf4MiB(benchmark::State& state) {
+    ShownWritingArea large(4 * 1024 * 1024, TextAtStart);
+    ShownWritingArea small(10 * 1024, TextAtEnd);
+    bench::SideBySide timing;
+    for (auto _ : state) {
+        timing.inTurn([&] { large.type(Qt::Key_E); }, [&] { small.type(Qt::Key_E); });
+        large.type(Qt::Key_Backspace);
+        small.type(Qt::Key_Backspace);
+    }
+    if (large.unpaintedKeys > 0 || small.unpaintedKeys > 0)
+        state.SkipWithError("a typed key was not painted");
+    if (large.form.Label1->text() != QStringLiteral("Lines: ") + QString::number(large.form.MyText->LineCount()))
+        state.SkipWithError("the counts were not updated");
+    timing.finish(state, "typing-at-top-4MiB", 2);
+}
+
 } // namespace
 
 BENCHMARK(BM_TypeOneCharacter)->Apply(sizesAndPlaces);
 // The timed part is small beside the untimed edits, so a fixed number of rounds keeps the run short.
 BENCHMARK(BM_CountsAfterOneCharacter)->Apply(sizesAndPlaces)->Iterations(1000);
+BENCHMARK(BM_TypingAtTheTopOf4MiB)->Iterations(400)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runWithGoals(argc, argv);
 }

@@ -162,8 +162,8 @@ void TKeyForm::openSession(const QString& customerId, const QString& password, i
     MainForm->Preferences1->menuAction()->setEnabled(true);
     MainForm->MyText->setEnabled(true);
     MainForm->Deletemyself1->setEnabled(true);
-    MainForm->MyText->Clear();
-    MainForm->BeforeSave->Clear();
+    MainForm->MyText->ClearText();
+    MainForm->BeforeSave->ClearText();
     FormatForm->StoreDirectory->setText(DefaultStoreDirectory());
     RestoreCustomerPreferences();
     MainForm->MonthCalendar->setVisible(FormatForm->ShowCalendarCheckBox->isChecked());

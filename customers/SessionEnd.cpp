@@ -13,8 +13,8 @@ void EndSession(TMainForm& main, SessionEnding ending) {
     main.IncludeTimeCheckBox->setChecked(true);
     main.IncludeDateCheckBox->setChecked(true);
     // Clearing a writing area that held text is a change of it: the counts go to 0 and "Save" is enabled.
-    main.MyText->Clear();
-    main.BeforeSave->Clear();
+    main.MyText->ClearText();
+    main.BeforeSave->ClearText();
     // Closing writes the status text first, deleting the caption first.
     const QString caption = QStringLiteral(" Harbelind :    [ No session is active ]");
     if (ending == SessionEnding::Deletion)

@@ -18,25 +18,50 @@
 #include "platform/text/DateTime.hpp"
 #include <QKeyEvent>
 #include <QShowEvent>
-#include <QTextCursor>
 
 TFileSelectionForm* FileSelectionForm = nullptr;
 
 namespace {
 
-// Appends the text directly after the edit's current text, as setting the whole text to both would,
-// without laying the earlier text out again.
-void appendText(platform::RichEdit& edit, const QString& text) {
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QTextCursor cursor(edit.document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(plain);
+// What a line break ends in the text as the writing area takes it: the paragraph.
+bool endsParagraph(char32_t c) {
+    return c == U'\n' || c == U'\r' || c == 0x2029 || c == 0xFDD0 || c == 0xFDD1;
 }
 
-qsizetype characterCount(const QString& text) {
-    return static_cast<qsizetype>(text.toStdU32String().size());
+// The view's text, put together as appending lines to the writing area one by one would make it.
+class ViewedText {
+public:
+    // A line after the last one, followed by a line break; a paragraph left open is closed first.
+    void addLine(const QString& line) {
+        if (!text_.empty() && !endsParagraph(text_.back()))
+            text_ += U"\r\n";
+        text_ += line.toStdU32String();
+        text_ += U"\r\n";
+    }
+    // Directly after the text, as it stands.
+    void append(std::u32string_view text) { text_ += text; }
+
+    qsizetype size() const { return static_cast<qsizetype>(text_.size()); }
+    QString text() const { return QString::fromStdU32String(text_); }
+
+private:
+    std::u32string text_;
+};
+
+// One chosen file: its name and size lines, its page deciphered, the end line. The viewer's hidden edit
+// holds the page as loaded.
+void appendPage(ViewedText& viewed, platform::HiddenEdit& loaded, const QString& file, const std::string& viewKey) {
+    loaded.ClearText();
+    loaded.ReplaceCharacters(ReadPageCharacters(file));
+    const std::u32string& page = loaded.Characters();
+    if (viewed.size() + static_cast<qsizetype>(page.size()) > RichEditCapacity)
+        throw platform::Error(QStringLiteral("Failed to Load Stream"));
+    viewed.addLine(QStringLiteral("File name: ") + PageFileTitle(file));
+    viewed.addLine(QStringLiteral("File size: ") + QString::number(page.size()) + QStringLiteral(" bytes"));
+    viewed.addLine(QString());
+    viewed.append(cipher::DecodeWithKey<char32_t>(page, viewKey));
+    viewed.addLine(QStringLiteral("------ End of Page ------"));
+    viewed.addLine(QString());
 }
 
 } // namespace
@@ -132,26 +157,24 @@ void TFileSelectionForm::prepareOpenDialog() {
     OpenDialog1.settings.filterIndex = 1;
 }
 
+// The whole view reaches the writing area in one piece: appending page by page would lay the growing text
+// out and count it again after every line.
 void TFileSelectionForm::viewChosenFiles(const std::string& viewKey) {
-    platform::RichEdit& text = *MainForm->MyText;
-    text.Clear();
-    text.AddLine(QStringLiteral("Viewing files :"));
-    text.AddLine(QString());
+    ViewedText viewed;
+    viewed.addLine(QStringLiteral("Viewing files :"));
+    viewed.addLine(QString());
 
+    platform::RichEdit& area = *MainForm->MyText;
     const platform::WaitCursor hourglass;
-    for (const QString& file : OpenDialog1.Files) {
-        Provisory->Clear();
-        Provisory->setText(ReadPageText(file));
-        const QString page = Provisory->Text();
-        if (text.TextLength() + page.size() > RichEditCapacity)
-            throw platform::Error(QStringLiteral("Failed to Load Stream"));
-        text.AddLine(QStringLiteral("File name: ") + PageFileTitle(file));
-        text.AddLine(QStringLiteral("File size: ") + QString::number(characterCount(page)) + QStringLiteral(" bytes"));
-        text.AddLine(QString());
-        appendText(text, QString::fromStdU32String(cipher::DecodeWithKey<char32_t>(page.toStdU32String(), viewKey)));
-        text.AddLine(QStringLiteral("------ End of Page ------"));
-        text.AddLine(QString());
+    try {
+        for (const QString& file : OpenDialog1.Files)
+            appendPage(viewed, *Provisory, file, viewKey);
+    } catch (...) {
+        // A file that fails leaves the pages before it in the writing area, and the view ends there.
+        area.ReplaceText(viewed.text());
+        throw;
     }
+    area.ReplaceText(viewed.text());
     MainForm->PlaySound(QStringLiteral("valid.wav"), true);
-    text.AddLine(QStringLiteral("Total viewed files: ") + QString::number(OpenDialog1.Files.size()));
+    area.AddLine(QStringLiteral("Total viewed files: ") + QString::number(OpenDialog1.Files.size()));
 }

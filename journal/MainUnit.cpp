@@ -50,7 +50,6 @@ TMainForm::TMainForm(QWidget* parent)
     StatusBar->setSimpleText(QStringLiteral("  No Session is active"));
     Preferences1->menuAction()->setEnabled(false);
     MyText->setTabChangesFocus(true);
-    BeforeSave->setWordWrap(false);
     setContextMenuPolicy(Qt::NoContextMenu);
     platform::fixClientSize(this, QSize(612, MainMenu1->sizeHint().height() + 408));
     platform::setHelpContext(this, 1);
@@ -147,8 +146,8 @@ void TMainForm::FormCreate() {
     IncludeTimeCheckBox->setChecked(true);
     IncludeDateCheckBox->setChecked(true);
     EncryptionCheckBox->setChecked(false);
-    MyText->Clear();
-    BeforeSave->Clear();
+    MyText->ClearText();
+    BeforeSave->ClearText();
     StatusBar->setSimpleText(QStringLiteral("  No Session is active"));
     ShowIntroFormTimer->setEnabled(true);
     // A main window that never becomes active (no window manager, focus-stealing prevention) still knows it.
@@ -224,7 +223,7 @@ void TMainForm::Selectall1Click() {
 }
 
 void TMainForm::Clearall1Click() {
-    MyText->Clear();
+    MyText->ClearText();
 }
 
 void TMainForm::Exit1Click() {

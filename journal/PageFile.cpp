@@ -156,13 +156,9 @@ QString PageFileTitle(const QString& path) {
     return withoutLastCharacters(QFileInfo(path).fileName(), 4);
 }
 
-void WritePageFile(const QString& path, const QStringList& lines, const QFont& font) {
-    std::vector<std::u32string> text;
-    text.reserve(static_cast<std::size_t>(lines.size()));
-    for (const QString& line : lines)
-        text.push_back(line.toStdU32String());
-    const std::string document = platform::rtf::writeDocument(text, pageFont(font));
+namespace {
 
+void writeDocumentFile(const QString& path, const std::string& document) {
     const QFileInfo page(path);
     removeLeftovers(page.path(), page.fileName());
     QFile saving;
@@ -179,7 +175,25 @@ void WritePageFile(const QString& path, const QStringList& lines, const QFont& f
     syncFolder(page.path());
 }
 
+} // namespace
+
+void WritePageFile(const QString& path, const QStringList& lines, const QFont& font) {
+    std::vector<std::u32string> text;
+    text.reserve(static_cast<std::size_t>(lines.size()));
+    for (const QString& line : lines)
+        text.push_back(line.toStdU32String());
+    writeDocumentFile(path, platform::rtf::writeDocument(text, pageFont(font)));
+}
+
+void WritePageFile(const QString& path, std::u32string_view pageText, const QFont& font) {
+    writeDocumentFile(path, platform::rtf::writePageText(pageText, pageFont(font)));
+}
+
 QString ReadPageText(const QString& path) {
+    return QString::fromStdU32String(ReadPageCharacters(path));
+}
+
+std::u32string ReadPageCharacters(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw platform::Error(QStringLiteral("Cannot open file ") + path);
@@ -188,9 +202,9 @@ QString ReadPageText(const QString& path) {
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw platform::Error(QStringLiteral("Cannot open file ") + path);
-    const std::u32string text =
+    std::u32string text =
         platform::rtf::readPlainText(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
     if (text.size() > static_cast<std::size_t>(RichEditCapacity))
         throw platform::Error(QStringLiteral("Failed to Load Stream"));
-    return QString::fromStdU32String(text);
+    return text;
 }

@@ -2,6 +2,8 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <string>
+#include <string_view>
 
 // A page file is one RTF document holding the enciphered page text, one paragraph per line, named after
 // the calendar's date and the customer ID: "<date>.<first three characters of the ID>".
@@ -33,6 +35,8 @@ QString PageFileTitle(const QString& path);
 // earlier one only once the new one is complete; first removes what killed saves of that page left beside
 // it. Throws Error("Cannot create file <path>").
 void WritePageFile(const QString& path, const QStringList& lines, const QFont& font);
+// The same for a page text that holds CR LF after each line.
+void WritePageFile(const QString& path, std::u32string_view pageText, const QFont& font);
 
 // The most text a rich edit of the program takes, in characters; more would leave it unresponsive.
 inline constexpr qsizetype RichEditCapacity = 16 * 1024 * 1024;
@@ -43,3 +47,5 @@ inline constexpr qint64 MaxPageFileSize = 64 * 1024 * 1024;
 // Throws Error("Cannot open file <path>"), or "Failed to Load Stream" for content the rich edit cannot
 // take: RTF the reader refuses (its LoadError), or more than the capacity (Error).
 QString ReadPageText(const QString& path);
+// The same text, one character a position.
+std::u32string ReadPageCharacters(const QString& path);

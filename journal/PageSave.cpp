@@ -16,11 +16,11 @@ void PageSave::run() {
         return;
     main_.SaveButton->setEnabled(false);
     useFileDateSettings();
-    const QString page = pageText();
+    std::u32string page = pageText();
 
     const QString statusBefore = main_.StatusBar->SimpleText();
     main_.StatusBar->setSimpleText(QStringLiteral("  Encoding... please wait..."));
-    const QStringList pageLines = encipherIntoPageBuffer(page);
+    encipherIntoPageBuffer(std::move(page));
 
     const QString name = PageFileName(platform::DateToStr(main_.MonthCalendar->selectedDate()), CurrentCustomer);
     main_.StatusBar->setSimpleText(QStringLiteral("  Saving to file...") + name);
@@ -32,29 +32,64 @@ void PageSave::run() {
     if (!IsSingleFileName(name))
         throw platform::Error(QStringLiteral("Cannot create file ") + path);
     if (mayWrite(path)) {
-        WritePageFile(path, pageLines, main_.BeforeSave->font());
-        showOutcome(pageLines);
+        WritePageFile(path, main_.BeforeSave->Characters(), main_.BeforeSave->font());
+        showOutcome();
     } else {
         keepWrittenText();
     }
-    main_.BeforeSave->Clear();
+    main_.BeforeSave->ClearText();
     main_.PlaySound(QStringLiteral("write.wav"), true);
     main_.StatusBar->setSimpleText(statusBefore);
 }
 
-// The page: date line, time line, then the writing area's lines as it shows them.
-QString PageSave::pageText() {
-    QStringList lines;
+namespace {
+
+// The page text put together in one piece of memory: one character a position, CR LF after each line.
+class PageText {
+public:
+    explicit PageText(std::size_t expectedSize) : text_(expectedSize, U'\0') {}
+
+    void addLine(QStringView line) {
+        if (text_.size() < used_ + static_cast<std::size_t>(line.size()) + 2)
+            text_.resize(2 * (used_ + static_cast<std::size_t>(line.size()) + 2));
+        char32_t* next = text_.data() + used_;
+        const auto* const units = reinterpret_cast<const char16_t*>(line.utf16());
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            // A surrogate pair is one character.
+            if (QChar::isHighSurrogate(units[i]) && i + 1 < line.size() && QChar::isLowSurrogate(units[i + 1])) {
+                *next++ = QChar::surrogateToUcs4(units[i], units[i + 1]);
+                ++i;
+            } else {
+                *next++ = units[i];
+            }
+        }
+        *next++ = U'\r';
+        *next++ = U'\n';
+        used_ = static_cast<std::size_t>(next - text_.data());
+    }
+
+    std::u32string take() {
+        text_.resize(used_);
+        return std::move(text_);
+    }
+
+private:
+    std::u32string text_;
+    std::size_t used_ = 0;
+};
+
+} // namespace
+
+// The page: date line, time line, then the writing area's lines as it shows them, CR LF after each.
+std::u32string PageSave::pageText() {
+    // Room for every line's break, wrapped lines' included, and both heading lines.
+    PageText text(static_cast<std::size_t>(main_.MyText->TextLength() + 2 * main_.MyText->LineCount()) + 128);
     if (main_.IncludeDateCheckBox->isChecked())
-        lines << platform::DateToStr(main_.MonthCalendar->selectedDate());
+        text.addLine(platform::DateToStr(main_.MonthCalendar->selectedDate()));
     if (main_.IncludeTimeCheckBox->isChecked())
-        lines << platform::TimeToStr(platform::Clock::time());
-    lines << main_.MyText->Lines();
-    QString text;
-    // A forced line break (Shift+Enter) ends its line on screen; the page line ends with CR LF instead.
-    for (const QString& line : lines)
-        text += QString(line).remove(QChar::LineSeparator) + QStringLiteral("\r\n");
-    return text;
+        text.addLine(platform::TimeToStr(platform::Clock::time()));
+    main_.MyText->ForEachLine([&](QStringView line) { text.addLine(line); });
+    return text.take();
 }
 
 // Every save makes the file-name format, with blanks, the program-wide date format.
@@ -66,17 +101,10 @@ void PageSave::useFileDateSettings() {
 }
 
 // The whole text is enciphered in one piece, line breaks included, so the key positions of the viewer's
-// deciphering line up. The page buffer holds the result until the save is done; gives its lines.
-QStringList PageSave::encipherIntoPageBuffer(const QString& page) {
+// deciphering line up. The page buffer holds the result until the save is done.
+void PageSave::encipherIntoPageBuffer(std::u32string page) {
     const platform::WaitCursor hourglass;
-    const QString enciphered =
-        QString::fromStdU32String(cipher::EncodeWithKey<char32_t>(page.toStdU32String(), SessionKey));
-    main_.BeforeSave->setText(enciphered);
-    QStringList lines = enciphered.split(QStringLiteral("\r\n"));
-    // Every line, the last included, ends with a break.
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    main_.BeforeSave->ReplaceCharacters(cipher::EncodeWithKey(std::move(page), SessionKey));
 }
 
 bool PageSave::mayWrite(const QString& path) {
@@ -90,11 +118,12 @@ bool PageSave::mayWrite(const QString& path) {
     return answer == platform::IDYES;
 }
 
-void PageSave::showOutcome(const QStringList& pageLines) {
+void PageSave::showOutcome() {
+    // The page buffer's text holds a line break after every line, so it gives the writing area its lines.
     if (main_.EncryptionCheckBox->isChecked())
-        main_.MyText->setLines(pageLines);
+        main_.MyText->ReplaceText(QString::fromStdU32String(main_.BeforeSave->Characters()));
     else
-        main_.MyText->Clear();
+        main_.MyText->ClearText();
 }
 
 // A declined overwrite writes nothing, so the new page stays where the customer wrote it.

@@ -1,6 +1,6 @@
 #pragma once
 #include <QString>
-#include <QStringList>
+#include <string>
 
 class TFormatForm;
 class TMainForm;
@@ -15,10 +15,10 @@ public:
 
 private:
     void useFileDateSettings();
-    QString pageText();
-    QStringList encipherIntoPageBuffer(const QString& page);
+    std::u32string pageText();
+    void encipherIntoPageBuffer(std::u32string page);
     bool mayWrite(const QString& path);
-    void showOutcome(const QStringList& pageLines);
+    void showOutcome();
     void keepWrittenText();
 
     TMainForm& main_;

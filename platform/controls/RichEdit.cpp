@@ -1,27 +1,17 @@
 #include "platform/controls/RichEdit.hpp"
 #include "platform/text/BlockTally.hpp"
-#include <QAbstractTextDocumentLayout>
-#include <QScrollBar>
+#include <QCoreApplication>
+#include <QMimeData>
+#include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextFrame>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <climits>
 
 namespace platform {
 namespace {
-
-QString toDocumentText(const QString& text) {
-    QString plain = text;
-    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return plain;
-}
-
-// Without word wrap a paragraph's lines are those its forced line breaks make; no layout is needed.
-QStringList unwrappedLines(const QTextBlock& block) {
-    return block.text().split(QChar::LineSeparator);
-}
 
 // How much longer a paragraph is in Text() than in the document: a line break within the paragraph is
 // written as CR LF, and a character beyond the basic plane takes two code units but is one character.
@@ -37,117 +27,167 @@ int plainTextExcess(const QTextBlock& block) {
     return excess;
 }
 
+// What ends a paragraph in the document's own text: its paragraph mark, and the marks around a table.
+bool endsParagraph(QChar c) {
+    return c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+}
+
+// Text in the area's own font, with no object in it: laid out by itself, it breaks where the area's layout
+// breaks it.
+bool isPlainText(const QTextBlock& block) {
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it)
+        if (it.fragment().charFormat().propertyCount() > 0)
+            return false;
+    return true;
+}
+
 } // namespace
 
 RichEdit::RichEdit(QWidget* parent)
-    : QTextEdit(parent),
-      lineTally_(new BlockTally(document(),
-                                [this](const QTextBlock& block) {
-                                    return wordWrap_ ? qMax(1, block.layout()->lineCount())
-                                                     : static_cast<int>(unwrappedLines(block).size());
-                                })),
-      plainTextTally_(new BlockTally(document(), plainTextExcess)) {
+    : QPlainTextEdit(parent), lineTally_(new BlockTally<ParagraphLines>(
+                                  document(), [this](const QTextBlock& block) { return layOutLines(block); },
+                                  [](const ParagraphLines& lines) { return static_cast<qsizetype>(lines.count()); })),
+      plainTextTally_(new BlockTally<int>(document(), plainTextExcess, [](int excess) { return qsizetype{excess}; })) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setLineWrapMode(QTextEdit::FixedPixelWidth);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    // Qt lays a replaced or restyled document out in steps; an edit made before the last step leaves the
-    // paragraphs after it without lines (not drawn, not counted). So no change leaves steps pending.
-    connect(this, &QTextEdit::textChanged, this, &RichEdit::finishLayout);
-    connect(this, &QTextEdit::textChanged, this, &RichEdit::Changed);
-    updateWrapWidth();
+    connect(this, &QPlainTextEdit::textChanged, this, &RichEdit::Changed);
 }
 
-void RichEdit::finishLayout() {
-    // An edit without word wrap (the hidden buffers) is laid out only when it is painted.
-    if (!wordWrap_)
-        return;
-    document()->documentLayout()->documentSize();
+RichEdit::ParagraphLines RichEdit::linesOf(const QTextBlock& block, const QTextLayout& layout) {
+    ParagraphLines lines;
+    lines.length = block.length() - 1;
+    if (layout.lineCount() > 1) {
+        lines.lengths.reserve(layout.lineCount());
+        for (int i = 0; i < layout.lineCount(); ++i)
+            lines.lengths.push_back(layout.lineAt(i).textLength());
+    }
+    return lines;
 }
 
-void RichEdit::changeEvent(QEvent* event) {
-    QTextEdit::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        finishLayout();
+// Plain text is measured by a layout of its own, as the area's layout would lay it out, so that the area
+// keeps no layout for a paragraph off screen. Formatted text is laid out by the area's layout itself; a
+// paragraph that was not on screen gives its layout back afterwards, since a kept layout would make every
+// edit of the widest paragraph measure all the others.
+RichEdit::ParagraphLines RichEdit::layOutLines(const QTextBlock& block) {
+    if (isPlainText(block)) {
+        measuring_.setText(block.text());
+        measuring_.beginLayout();
+        for (QTextLine line = measuring_.createLine(); line.isValid(); line = measuring_.createLine())
+            line.setLineWidth(measuringWidth_);
+        measuring_.endLayout();
+        return linesOf(block, measuring_);
+    }
+    const bool laidOutBefore = block.layout()->lineCount() > 0;
+    plainLayout()->ensureBlockLayout(block);
+    const ParagraphLines lines = linesOf(block, *block.layout());
+    if (!laidOutBefore)
+        QTextBlock(block).clearLayout();
+    return lines;
+}
+
+QPlainTextDocumentLayout* RichEdit::plainLayout() const {
+    return static_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
 }
 
 void RichEdit::setWordWrap(bool wrap) {
     wordWrap_ = wrap;
-    setLineWrapMode(wrap ? QTextEdit::FixedPixelWidth : QTextEdit::NoWrap);
-    updateWrapWidth();
-    finishLayout();
-}
-
-// Wrapping follows the control's own width whether or not it was ever shown, so the lines it reports
-// are those the user sees.
-void RichEdit::updateWrapWidth() {
-    if (!wordWrap_)
-        return;
-    const int scrollBar = verticalScrollBar()->sizeHint().width();
-    const int width = qMax(1, this->width() - 2 * frameWidth() - scrollBar);
-    if (lineWrapColumnOrWidth() != width) {
-        setLineWrapColumnOrWidth(width);
-        finishLayout();
-    }
-}
-
-void RichEdit::resizeEvent(QResizeEvent* event) {
-    QTextEdit::resizeEvent(event);
-    updateWrapWidth();
-}
-
-void RichEdit::ensureLaidOut() {
-    updateWrapWidth();
-    finishLayout();
-}
-
-QStringList RichEdit::Lines() {
-    ensureLaidOut();
-    QStringList lines;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
-        if (!wordWrap_) {
-            lines << unwrappedLines(block);
-            continue;
-        }
-        const QString text = block.text();
-        const QTextLayout* layout = block.layout();
-        const int count = layout ? layout->lineCount() : 0;
-        if (count == 0) {
-            lines << text;
-            continue;
-        }
-        for (int i = 0; i < count; ++i) {
-            const QTextLine line = layout->lineAt(i);
-            lines << text.mid(line.textStart(), line.textLength());
-        }
-    }
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
+    setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
 RichEdit::LayoutKey RichEdit::currentLayoutKey() const {
-    return {document()->textWidth(), document()->documentMargin(), document()->defaultFont(),
-            static_cast<int>(document()->defaultTextOption().wrapMode())};
+    const QTextOption option = document()->defaultTextOption();
+    return {viewport()->width(),       document()->documentMargin(),
+            document()->defaultFont(), static_cast<int>(option.wrapMode()),
+            option.tabStopDistance(),  static_cast<int>(option.flags())};
+}
+
+namespace {
+
+void sendPendingResize(QWidget& widget) {
+    if (!widget.testAttribute(Qt::WA_PendingResizeEvent))
+        return;
+    widget.setAttribute(Qt::WA_PendingResizeEvent, false);
+    QResizeEvent resized(widget.size(), QSize());
+    QCoreApplication::sendEvent(&widget, &resized);
+}
+
+} // namespace
+
+void RichEdit::ensureLaidOut() {
+    // A hidden area is told its size only when it is shown. It wraps at its own width all the same, so
+    // that the lines it reports are those the user sees: its own size places the viewport, and the
+    // viewport's gives the width to wrap at.
+    sendPendingResize(*this);
+    sendPendingResize(*viewport());
+    const LayoutKey layout = currentLayoutKey();
+    if (!(layout == countedLayout_)) {
+        countedLayout_ = layout;
+        measuring_.setFont(QFont(layout.font, viewport()));
+        measuring_.setTextOption(document()->defaultTextOption());
+        // As the area's layout takes it: no width means no wrapping, and the margins are within the width.
+        measuringWidth_ = (layout.textWidth > 0 ? layout.textWidth : INT_MAX) - 2 * layout.margin;
+        lineTally_->recountAll();
+    }
+}
+
+bool RichEdit::lastLineIsEmpty() const {
+    const int length = document()->characterCount() - 1;
+    if (length == 0)
+        return true;
+    const QChar last = document()->characterAt(length - 1);
+    return endsParagraph(last) || last == QChar::LineSeparator;
+}
+
+void RichEdit::ForEachLine(const std::function<void(QStringView)>& visit) {
+    ensureLaidOut();
+    const bool dropLastLine = lastLineIsEmpty();
+    const QString text = document()->toRawText();
+    const qsizetype paragraphs = document()->blockCount();
+    // Every paragraph but the last ends in one mark of the text.
+    qsizetype start = 0;
+    for (qsizetype number = 0; number < paragraphs; ++number) {
+        const ParagraphLines& lines = lineTally_->at(number);
+        const int shown = number == paragraphs - 1 && dropLastLine ? lines.count() - 1 : lines.count();
+        qsizetype lineStart = start;
+        for (int i = 0; i < shown; ++i) {
+            const qsizetype length = lines.lengths.empty() ? lines.length : lines.lengths[i];
+            QStringView line = QStringView(text).mid(lineStart, length);
+            lineStart += length;
+            // A forced line break ends its line; it is no character of it.
+            if (line.endsWith(QChar::LineSeparator))
+                line.chop(1);
+            visit(line);
+        }
+        start += lines.length + 1;
+    }
+}
+
+QStringList RichEdit::Lines() {
+    QStringList lines;
+    ForEachLine([&](QStringView line) { lines << line.toString(); });
+    return lines;
 }
 
 int RichEdit::LineCount() {
     ensureLaidOut();
-    const LayoutKey layout = currentLayoutKey();
-    // Tables lay out their cells together, so an edit in one cell can rewrap another.
-    if (!(layout == countedLayout_) || !document()->rootFrame()->childFrames().isEmpty()) {
-        countedLayout_ = layout;
-        lineTally_->recountAll();
-    }
     qsizetype count = lineTally_->total();
-    if (document()->lastBlock().length() <= 1)
+    if (lastLineIsEmpty())
         --count;
     return static_cast<int>(count);
 }
 
 QString RichEdit::Text() const {
-    QString text = toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const QString raw = document()->toRawText();
+    QString text;
+    text.reserve(raw.size() + document()->blockCount());
+    for (const QChar c : raw) {
+        if (endsParagraph(c) || c == QChar::LineSeparator)
+            text += QStringLiteral("\r\n");
+        else
+            text += c;
+    }
     return text;
 }
 
@@ -156,15 +196,20 @@ qsizetype RichEdit::TextLength() const {
     return document()->characterCount() - 1 + document()->blockCount() - 1 + plainTextTally_->total();
 }
 
-void RichEdit::setText(const QString& text) {
-    setPlainText(toDocumentText(text));
+void RichEdit::ReplaceText(const QString& text) {
+    // The new text is plain: the formatting at the caret does not carry over into it.
+    QTextCursor caret = textCursor();
+    caret.clearSelection();
+    caret.setCharFormat(QTextCharFormat());
+    setTextCursor(caret);
+    QPlainTextEdit::setPlainText(text);
 }
 
-void RichEdit::setLines(const QStringList& lines) {
+void RichEdit::ReplaceLines(const QStringList& lines) {
     QString text;
     for (const QString& line : lines)
         text += line + QLatin1Char('\n');
-    setText(text);
+    ReplaceText(text);
 }
 
 void RichEdit::AddLine(const QString& line) {
@@ -173,7 +218,7 @@ void RichEdit::AddLine(const QString& line) {
     QString insertion;
     if (!document()->isEmpty() && !cursor.block().text().isEmpty())
         insertion += QLatin1Char('\n');
-    insertion += toDocumentText(line) + QLatin1Char('\n');
+    insertion += line + QLatin1Char('\n');
     cursor.insertText(insertion);
 }
 
@@ -184,13 +229,29 @@ void RichEdit::InsertLine(int index, const QString& line) {
         return;
     }
     QTextCursor cursor(block);
-    cursor.insertText(toDocumentText(line) + QLatin1Char('\n'));
+    cursor.insertText(line + QLatin1Char('\n'));
 }
 
-void RichEdit::Clear() {
+void RichEdit::ClearText() {
     if (document()->isEmpty())
         return;
-    clear();
+    QPlainTextEdit::clear();
+}
+
+bool RichEdit::canInsertFromMimeData(const QMimeData* source) const {
+    return source->hasHtml() || QPlainTextEdit::canInsertFromMimeData(source);
+}
+
+// Formatted text is pasted with its formatting, as into any rich edit.
+void RichEdit::insertFromMimeData(const QMimeData* source) {
+    if (!source->hasHtml()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    cursor.insertFragment(QTextDocumentFragment::fromHtml(source->html(), document()));
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 QColor RichEdit::FontColor() const {

@@ -1,88 +1,38 @@
 #include "platform/text/BlockTally.hpp"
-#include <QTextBlock>
-#include <QTextDocument>
 #include <algorithm>
-#include <limits>
 
-namespace platform {
+namespace platform::detail {
 
-namespace {
-// Counts may be negative.
-constexpr int Uncounted = std::numeric_limits<int>::min();
-} // namespace
-
-BlockTally::BlockTally(QTextDocument* document, Counter counter)
-    : QObject(document), document_(document), counter_(std::move(counter)) {
-    connect(document, &QTextDocument::contentsChange, this, &BlockTally::contentsChange);
-    recountAll();
+ReplacedBlocks replacedBlocks(const QTextDocument& document, qsizetype blocksBefore, int position, int charsAdded) {
+    const int lastPosition = std::max(0, document.characterCount() - 1);
+    const qsizetype first = document.findBlock(std::min(position, lastPosition)).blockNumber();
+    const qsizetype last = document.findBlock(std::min(position + charsAdded, lastPosition)).blockNumber();
+    ReplacedBlocks replaced{first, blocksBefore - document.blockCount() + last - first + 1, last - first + 1};
+    replaced.valid =
+        first >= 0 && replaced.after >= 1 && replaced.before >= 1 && first + replaced.before <= blocksBefore;
+    return replaced;
 }
 
-void BlockTally::recountAll() {
-    counts_.assign(static_cast<std::size_t>(document_->blockCount()), Uncounted);
-    total_ = 0;
-    dirtyFrom_ = 0;
-    dirtyTo_ = static_cast<qsizetype>(counts_.size());
-}
-
-void BlockTally::markDirty(qsizetype from, qsizetype to) {
-    if (dirtyFrom_ >= dirtyTo_) {
-        dirtyFrom_ = from;
-        dirtyTo_ = to;
+void PendingBlocks::add(qsizetype first, qsizetype last) {
+    if (empty()) {
+        from = first;
+        to = last;
         return;
     }
-    dirtyFrom_ = std::min(dirtyFrom_, from);
-    dirtyTo_ = std::max(dirtyTo_, to);
+    from = std::min(from, first);
+    to = std::max(to, last);
 }
 
-// The text before `position` and after the added characters is as it was, so the blocks before and after
-// the touched ones are the same in number; only the touched run is replaced and counted again.
-void BlockTally::contentsChange(int position, int, int charsAdded) {
-    const int lastPosition = std::max(0, document_->characterCount() - 1);
-    const qsizetype first = document_->findBlock(std::min(position, lastPosition)).blockNumber();
-    const qsizetype last = document_->findBlock(std::min(position + charsAdded, lastPosition)).blockNumber();
-    const qsizetype newSpan = last - first + 1;
-    const qsizetype oldSpan = static_cast<qsizetype>(counts_.size()) - document_->blockCount() + newSpan;
-    if (first < 0 || newSpan < 1 || oldSpan < 1 || first + oldSpan > static_cast<qsizetype>(counts_.size())) {
-        recountAll();
-        return;
-    }
-
-    const auto begin = counts_.begin() + first;
-    for (auto it = begin; it != begin + oldSpan; ++it)
-        if (*it != Uncounted)
-            total_ -= *it;
-    if (newSpan > oldSpan)
-        counts_.insert(begin + oldSpan, static_cast<std::size_t>(newSpan - oldSpan), Uncounted);
-    else
-        counts_.erase(begin + newSpan, begin + oldSpan);
-    std::fill(counts_.begin() + first, counts_.begin() + first + newSpan, Uncounted);
-
-    if (dirtyFrom_ < dirtyTo_) {
-        const qsizetype shift = newSpan - oldSpan;
+void PendingBlocks::follow(const ReplacedBlocks& replaced) {
+    if (!empty()) {
+        const qsizetype shift = replaced.after - replaced.before;
         const auto moved = [&](qsizetype index, qsizetype inside) {
-            return index < first ? index : index >= first + oldSpan ? index + shift : inside;
+            return index < replaced.first ? index : index >= replaced.first + replaced.before ? index + shift : inside;
         };
-        dirtyFrom_ = moved(dirtyFrom_, first);
-        dirtyTo_ = dirtyTo_ <= first ? dirtyTo_ : moved(dirtyTo_, first + newSpan);
+        from = moved(from, replaced.first);
+        to = to <= replaced.first ? to : moved(to, replaced.first + replaced.after);
     }
-    markDirty(first, first + newSpan);
+    add(replaced.first, replaced.first + replaced.after);
 }
 
-qsizetype BlockTally::total() {
-    if (static_cast<qsizetype>(counts_.size()) != document_->blockCount())
-        recountAll();
-    if (dirtyFrom_ >= dirtyTo_)
-        return total_;
-    QTextBlock block = document_->findBlockByNumber(static_cast<int>(dirtyFrom_));
-    for (qsizetype i = dirtyFrom_; i < dirtyTo_ && block.isValid(); ++i, block = block.next()) {
-        int& stored = counts_[static_cast<std::size_t>(i)];
-        if (stored != Uncounted)
-            total_ -= stored;
-        stored = counter_(block);
-        total_ += stored;
-    }
-    dirtyFrom_ = dirtyTo_ = 0;
-    return total_;
-}
-
-} // namespace platform
+} // namespace platform::detail

@@ -91,13 +91,69 @@ public:
     void appendNumber(long long n) { out_ += std::to_string(n); }
 
     void appendText(std::u32string_view text) {
-        for (char32_t c : text)
-            appendCharacter(c);
+        while (!text.empty()) {
+            text.remove_prefix(appendPlainRun(text));
+            if (!text.empty()) {
+                appendCharacter(text.front());
+                text.remove_prefix(1);
+            }
+        }
     }
+
+    // A text that holds CR LF after each line: every line a paragraph, as appendText and a paragraph mark
+    // after each line would write it.
+    void appendLines(std::u32string_view text) {
+        bool lineOpen = false;
+        while (!text.empty()) {
+            const std::size_t plain = appendPlainRun(text);
+            lineOpen = lineOpen || plain > 0;
+            text.remove_prefix(plain);
+            if (text.starts_with(U"\r\n")) {
+                appendMarkup(ParagraphMark);
+                text.remove_prefix(2);
+                lineOpen = false;
+            } else if (!text.empty()) {
+                appendCharacter(text.front());
+                text.remove_prefix(1);
+                lineOpen = true;
+            }
+        }
+        if (lineOpen)
+            appendMarkup(ParagraphMark);
+    }
+
+    static constexpr std::string_view ParagraphMark = "\\par\r\n";
 
     std::string take() { return std::move(out_); }
 
 private:
+    static bool standsForItself(char32_t c) { return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}'; }
+
+    // Puts in the characters at the start of `text` that stand for themselves, a byte each, up to a chunk
+    // at a time; gives how many.
+    std::size_t appendPlainRun(std::u32string_view text) {
+        constexpr std::size_t Chunk = 256;
+        std::size_t taken = 0;
+        while (taken < text.size()) {
+            const std::size_t room = std::min(text.size() - taken, Chunk);
+            const std::size_t at = out_.size();
+            out_.resize(at + room);
+            char* const first = out_.data() + at;
+            char* next = first;
+            for (const char32_t c : text.substr(taken, room)) {
+                if (!standsForItself(c))
+                    break;
+                *next++ = static_cast<char>(c);
+            }
+            const auto plain = static_cast<std::size_t>(next - first);
+            out_.resize(at + plain);
+            taken += plain;
+            if (plain < room)
+                break;
+        }
+        return taken;
+    }
+
     void appendCharacter(char32_t c) {
         if (c == '\\' || c == '{' || c == '}') {
             out_ += '\\';
@@ -707,7 +763,10 @@ private:
 
 } // namespace
 
-std::string writeDocument(const std::vector<std::u32string>& lines, const Font& font) {
+namespace {
+
+// The document around the text that `writeText` puts into it.
+template <typename WriteText> std::string writeAround(const Font& font, WriteText writeText) {
     DocumentWriter writer(font);
     writer.appendMarkup("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fnil\\fcharset");
     writer.appendNumber(font.charset);
@@ -731,12 +790,24 @@ std::string writeDocument(const std::vector<std::u32string>& lines, const Font& 
     writer.appendMarkup("\\f0\\fs");
     writer.appendNumber(font.pointSizeHalf);
     writer.appendMarkup(" ");
-    for (const std::u32string& line : lines) {
-        writer.appendText(line);
-        writer.appendMarkup("\\par\r\n");
-    }
+    writeText(writer);
     writer.appendMarkup("}\r\n");
     return writer.take();
+}
+
+} // namespace
+
+std::string writeDocument(const std::vector<std::u32string>& lines, const Font& font) {
+    return writeAround(font, [&](DocumentWriter& writer) {
+        for (const std::u32string& line : lines) {
+            writer.appendText(line);
+            writer.appendMarkup(DocumentWriter::ParagraphMark);
+        }
+    });
+}
+
+std::string writePageText(std::u32string_view text, const Font& font) {
+    return writeAround(font, [&](DocumentWriter& writer) { writer.appendLines(text); });
 }
 
 std::u32string readPlainText(std::string_view document) {

@@ -26,6 +26,8 @@ struct Font {
 // page readers would take \'xx in, every character beyond ASCII is written as \uN?. A code unit that is
 // no Unicode character is written as U+FFFD.
 std::string writeDocument(const std::vector<std::u32string>& lines, const Font& font);
+// The same document for a text that holds CR LF after each line.
+std::string writePageText(std::u32string_view text, const Font& font);
 
 // Content that is RTF but cannot be read: groups nested deeper than any word processor writes.
 class LoadError : public std::runtime_error {

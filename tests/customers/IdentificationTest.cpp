@@ -182,7 +182,7 @@ protected:
     void openSessionOf(const QString& id, const QString& password) {
         identify(id, password);
         ASSERT_EQ(CurrentCustomer, id);
-        main().MyText->setText("draft of the open session");
+        main().MyText->ReplaceText("draft of the open session");
     }
 };
 
@@ -353,8 +353,8 @@ TEST_F(IdentificationTest, SuccessOpensTheSessionAndPreparesTheMainWindow) {
         FormatForm->ShowCalendarCheckBox->setChecked(showCalendar);
         main().MonthCalendar->setVisible(!showCalendar);
         FormatForm->StoreDirectory->setText("/elsewhere");
-        main().MyText->setText("left over");
-        main().BeforeSave->setText("page buffer");
+        main().MyText->ReplaceText("left over");
+        main().BeforeSave->ReplaceText("page buffer");
         const QString id = showCalendar ? "dave" : "erin";
         identify(id, "d-pass", "7");
 
@@ -394,7 +394,7 @@ TEST_F(IdentificationTest, KnownCustomerWithTheRightPasswordReplacesTheOpenSessi
     EXPECT_EQ(storedPw("alice"), pwBefore);
 
     // The same customer again starts afresh too.
-    main().MyText->setText("alice's draft");
+    main().MyText->ReplaceText("alice's draft");
     identify("alice", "secret", "4");
     EXPECT_EQ(SessionKey, keyOf("secret", 4));
     EXPECT_TRUE(main().MyText->Text().isEmpty());

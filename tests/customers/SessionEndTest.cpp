@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(SessionEndTest, ClosingAsksFirstAndAnythingButOkChangesNothing) {
-    main().MyText->setText(QStringLiteral("unsaved words"));
+    main().MyText->ReplaceText(QStringLiteral("unsaved words"));
     for (int answer : {platform::IDCANCEL, platform::IDNO}) {
         (*modal)->boxAnswers.push_back(answer);
         main().Closemysession->trigger();
@@ -140,9 +140,9 @@ class SessionEndingTest : public SessionEndTest, public ::testing::WithParamInte
 TEST_P(SessionEndingTest, BringsTheMainWindowBackToNoSessionButKeepsTheDesktop) {
     const EndingCase& c = GetParam();
     // A desktop that differs from the no-session state wherever it can.
-    main().MyText->setText(c.writingAreaText);
+    main().MyText->ReplaceText(c.writingAreaText);
     main().SaveButton->setEnabled(true);
-    main().BeforeSave->setText(QStringLiteral("page buffer"));
+    main().BeforeSave->ReplaceText(QStringLiteral("page buffer"));
     main().IncludeTimeCheckBox->setChecked(false);
     main().IncludeDateCheckBox->setChecked(false);
     main().EncryptionCheckBox->setChecked(true);
@@ -403,7 +403,7 @@ TEST_P(DeletionRefusedTest, KeepsTheSessionAndTheRecord) {
         platform::Registry registry;
         DeleteCustomerRecord(registry, CustomerKeyPath(Customer));
     }
-    main().MyText->setText(QStringLiteral("still here"));
+    main().MyText->ReplaceText(QStringLiteral("still here"));
 
     deleteWithPassword(c.typed);
 

@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, TabMovesThroughTheControlsInOrderAndOutOfTheWritingArea) 
         main().MonthCalendar,       main().SaveButton, main().PrivacyCheckBox,    main().IncludeTimeCheckBox,
         main().IncludeDateCheckBox, main().BitBtn1,    main().EncryptionCheckBox, main().MyText};
     expectTabOrder(order);
-    EXPECT_FALSE(main().MyText->toPlainText().contains('\t'));
+    EXPECT_FALSE(main().MyText->Text().contains('\t'));
 }
 
 TEST_F(MainWindowTest, ClockShowsTheTimeAtEachTick) {

@@ -91,7 +91,7 @@ protected:
         PageSessionFixture::SetUp();
         showMainWindow();
         openSession(QStringLiteral("alice"), QStringLiteral("Secret"), 5);
-        MainForm->MyText->setText(QStringLiteral("Dear diary"));
+        MainForm->MyText->ReplaceText(QStringLiteral("Dear diary"));
     }
 
     QString examplePath() const { return storePath(QStringLiteral("12 14 2002.ali")); }
@@ -156,7 +156,7 @@ TEST_F(PageSaveTest, PageTextHoldsOnlyTheCheckedHeadLinesAndTheWrappedLines) {
         SCOPED_TRACE(c.page.toStdString());
         MainForm->IncludeDateCheckBox->setChecked(c.date);
         MainForm->IncludeTimeCheckBox->setChecked(c.time);
-        MainForm->MyText->setText(c.text);
+        MainForm->MyText->ReplaceText(c.text);
         MainForm->SaveButton->setEnabled(true);
         save();
         EXPECT_EQ(decipheredPage(examplePath()), c.page);
@@ -165,7 +165,7 @@ TEST_F(PageSaveTest, PageTextHoldsOnlyTheCheckedHeadLinesAndTheWrappedLines) {
     // A paragraph wider than the writing area is saved as the lines it shows.
     MainForm->IncludeDateCheckBox->setChecked(false);
     MainForm->IncludeTimeCheckBox->setChecked(false);
-    MainForm->MyText->setText(QStringLiteral("word ").repeated(60).trimmed());
+    MainForm->MyText->ReplaceText(QStringLiteral("word ").repeated(60).trimmed());
     const QStringList shown = MainForm->MyText->Lines();
     ASSERT_GT(shown.size(), 1);
     save();
@@ -175,7 +175,7 @@ TEST_F(PageSaveTest, PageTextHoldsOnlyTheCheckedHeadLinesAndTheWrappedLines) {
 TEST_F(PageSaveTest, EmptyPageIsAnRtfDocumentWithoutText) {
     MainForm->IncludeDateCheckBox->setChecked(false);
     MainForm->IncludeTimeCheckBox->setChecked(false);
-    MainForm->MyText->Clear();
+    MainForm->MyText->ClearText();
     platform::runHandler([] { MainForm->SaveButtonClick(); });
     ASSERT_TRUE(QFile::exists(examplePath()));
     EXPECT_TRUE(fileContent(examplePath()).startsWith("{\\rtf1"));
@@ -199,7 +199,7 @@ TEST_F(PageSaveTest, FileNameFollowsTheFormatDialogsChoices) {
         FormatForm->MonthRadioGroup->setItemIndex(c.month);
         FormatForm->YearRadioGroup->setItemIndex(c.year);
         FormatForm->DateRadioGroup->setItemIndex(c.order);
-        MainForm->MyText->setText(QStringLiteral("Dear diary"));
+        MainForm->MyText->ReplaceText(QStringLiteral("Dear diary"));
         save();
         const QString path = storePath(c.date + QStringLiteral(".ali"));
         ASSERT_TRUE(QFile::exists(path));
@@ -212,7 +212,7 @@ TEST_F(PageSaveTest, SameWeekdayOfTheMonthSharesOneName) {
     FormatForm->DayRadioGroup->setItemIndex(1);
     save();
     MainForm->MonthCalendar->setSelectedDate(QDate(2002, 12, 21));
-    MainForm->MyText->setText(QStringLiteral("A week on"));
+    MainForm->MyText->ReplaceText(QStringLiteral("A week on"));
     (*modal)->boxAnswers.push_back(platform::IDYES);
     save();
     ASSERT_EQ((*modal)->shown.size(), 1u);
@@ -223,7 +223,7 @@ TEST_F(PageSaveTest, SameWeekdayOfTheMonthSharesOneName) {
 
 TEST_F(PageSaveTest, SecondSaveAsksAndYesReplacesThePage) {
     save();
-    MainForm->MyText->setText(QStringLiteral("Second page"));
+    MainForm->MyText->ReplaceText(QStringLiteral("Second page"));
     (*modal)->boxAnswers.push_back(platform::IDYES);
     save();
 
@@ -241,7 +241,7 @@ TEST_F(PageSaveTest, SecondSaveAsksAndYesReplacesThePage) {
 TEST_F(PageSaveTest, NoToTheQuestionKeepsBothTheOldPageAndTheNewText) {
     save();
     const QByteArray firstPage = fileContent(examplePath());
-    MainForm->MyText->setText(QStringLiteral("Second page"));
+    MainForm->MyText->ReplaceText(QStringLiteral("Second page"));
     MainForm->EncryptionCheckBox->setChecked(true);
 
     // The status bar as the question shows.
@@ -272,7 +272,7 @@ TEST_F(PageSaveTest, NoToTheQuestionKeepsBothTheOldPageAndTheNewText) {
 TEST_F(PageSaveTest, WithoutTheWarningAnExistingPageIsReplacedSilently) {
     FormatForm->OverWriteWarn->setChecked(false);
     save();
-    MainForm->MyText->setText(QStringLiteral("Second page"));
+    MainForm->MyText->ReplaceText(QStringLiteral("Second page"));
     save();
     EXPECT_TRUE((*modal)->shown.empty());
     EXPECT_EQ(decipheredPage(examplePath()), QStringLiteral("12 14 2002\r\n14:05:09\r\nSecond page\r\n"));
@@ -292,7 +292,7 @@ TEST_F(PageSaveTest, PagesAndTheFolderASaveMakesAreTheOwnersAloneWhateverTheUmas
         SCOPED_TRACE(mask);
         const QString folder = storePath(QStringLiteral("pages %1").arg(mask));
         FormatForm->StoreDirectory->setText(folder);
-        MainForm->MyText->setText(QStringLiteral("Dear diary"));
+        MainForm->MyText->ReplaceText(QStringLiteral("Dear diary"));
         const mode_t saved = ::umask(mask);
         save();
         ::umask(saved);
@@ -305,7 +305,7 @@ TEST_F(PageSaveTest, PagesAndTheFolderASaveMakesAreTheOwnersAloneWhateverTheUmas
     FormatForm->OverWriteWarn->setChecked(false);
     writeFile(examplePath(), "{\\rtf1 an earlier page}");
     ASSERT_EQ(::chmod(QFile::encodeName(examplePath()).constData(), 0644), 0);
-    MainForm->MyText->setText(QStringLiteral("Again"));
+    MainForm->MyText->ReplaceText(QStringLiteral("Again"));
     save();
     EXPECT_EQ(modeOf(examplePath()), 0600u);
 }
@@ -340,7 +340,8 @@ TEST_F(PageSaveTest, FolderOfThePagesNameIsNoFileToOverwrite) {
 TEST_F(PageSaveTest, WriteThatFailsHalfwayLeavesTheEarlierPageWhole) {
     save();
     const QByteArray firstPage = fileContent(examplePath());
-    MainForm->MyText->setText(QStringLiteral("Second page, ") + QStringLiteral("longer than the first ").repeated(20));
+    MainForm->MyText->ReplaceText(QStringLiteral("Second page, ") +
+                                  QStringLiteral("longer than the first ").repeated(20));
     FormatForm->OverWriteWarn->setChecked(false);
     {
         // Files may grow no further than a part of the new page, as on a full disk; root is bound too.
@@ -376,7 +377,7 @@ TEST_F(PageSaveTest, SaveKilledWhileWritingLeavesTheEarlierPageAndTheNextSaveTid
         // The save of another page leaves them.
         QStringList afterKill = files();
         MainForm->MonthCalendar->setSelectedDate(QDate(2002, 12, 21));
-        MainForm->MyText->setText(QStringLiteral("Another day"));
+        MainForm->MyText->ReplaceText(QStringLiteral("Another day"));
         save();
         if (!afterKill.contains(QStringLiteral("12 21 2002.ali")))
             afterKill << QStringLiteral("12 21 2002.ali");
@@ -393,12 +394,12 @@ TEST_F(PageSaveTest, SaveKilledWhileWritingLeavesTheEarlierPageAndTheNextSaveTid
             }
         ASSERT_FALSE(held.empty()) << "the killed save left nothing behind";
         MainForm->MonthCalendar->setSelectedDate(QDate(2002, 12, 14));
-        MainForm->MyText->setText(QStringLiteral("While another copy writes"));
+        MainForm->MyText->ReplaceText(QStringLiteral("While another copy writes"));
         save();
         EXPECT_EQ(files(), afterKill);
         held.clear();
 
-        MainForm->MyText->setText(QStringLiteral("After the kill"));
+        MainForm->MyText->ReplaceText(QStringLiteral("After the kill"));
         save();
         EXPECT_EQ(files(), pages);
         EXPECT_EQ(decipheredPage(examplePath()), QStringLiteral("12 14 2002\r\n14:05:09\r\nAfter the kill\r\n"));
@@ -421,7 +422,7 @@ TEST_F(PageSaveTest, NameThatIsNoSingleFileNameIsRefused) {
         SCOPED_TRACE(c.decoy.toStdString());
         (*modal)->shown.clear();
         CurrentCustomer = c.id;
-        MainForm->MyText->setText(QStringLiteral("Dear diary"));
+        MainForm->MyText->ReplaceText(QStringLiteral("Dear diary"));
         save();
         const QString name = QStringLiteral("12 14 2002.") + c.id.left(3);
         EXPECT_EQ((*modal)->errors(),
@@ -486,14 +487,14 @@ TEST_F(PageSaveSoundTest, WriteSoundPlaysAfterTheSaveOnlyWithSoundEffectsOn) {
     EXPECT_TRUE(played.isEmpty());
 
     MainForm->Soundeffects1->setChecked(true);
-    MainForm->MyText->setText(QStringLiteral("Second page"));
+    MainForm->MyText->ReplaceText(QStringLiteral("Second page"));
     (*modal)->boxAnswers.push_back(platform::IDYES);
     save();
     EXPECT_EQ(played, QStringList{QStringLiteral("write.wav")});
     EXPECT_EQ(statusWhilePlaying, QStringList{QStringLiteral("  Saving to file...12 14 2002.ali")});
 
     // Declining the overwrite still ends the save with its sound.
-    MainForm->MyText->setText(QStringLiteral("Third page"));
+    MainForm->MyText->ReplaceText(QStringLiteral("Third page"));
     (*modal)->boxAnswers.push_back(platform::IDNO);
     save();
     EXPECT_EQ(played, (QStringList{QStringLiteral("write.wav"), QStringLiteral("write.wav")}));

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QTextDocument>
 
 namespace platform {
 static void PrintTo(const FileFilter& filter, std::ostream* out) {
@@ -56,7 +57,7 @@ protected:
     // Saves the writing area's text as the page of that calendar date.
     QString savePage(const QString& text, QDate date = QDate(2002, 12, 14)) {
         MainForm->MonthCalendar->setSelectedDate(date);
-        MainForm->MyText->setText(text);
+        MainForm->MyText->ReplaceText(text);
         MainForm->SaveButton->click();
         return storePath(platform::DateToStr(date) + QStringLiteral(".ali"));
     }
@@ -156,7 +157,7 @@ TEST_F(PageViewerTest, OpenDialogStartsInTheStoreDirectoryWhileItHasNoInitialFol
 
 TEST_F(PageViewerTest, SavedExampleIsShownDeciphered) {
     const QString path = savePage(QStringLiteral("Dear diary"));
-    MainForm->MyText->setText(QStringLiteral("unsaved text"));
+    MainForm->MyText->ReplaceText(QStringLiteral("unsaved text"));
     view(QStringLiteral("Secret"), QStringLiteral("5"), {path});
 
     EXPECT_EQ(MainForm->MyText->Text(), Heading + pageBlock(QStringLiteral("12 14 2002"), ExamplePage) + totalLine(1));
@@ -208,7 +209,7 @@ TEST_F(PageViewerTest, MagicNumberCountsModulo256AndAWrongOneGarblesSilently) {
 
 TEST_F(PageViewerTest, PasswordThatDoesNotFitTheRecordIsRefused) {
     const QString path = savePage(QStringLiteral("Dear diary"));
-    MainForm->MyText->setText(QStringLiteral("kept"));
+    MainForm->MyText->ReplaceText(QStringLiteral("kept"));
     struct Case {
         QString customer;
         QString password;
@@ -234,7 +235,7 @@ TEST_F(PageViewerTest, PasswordThatDoesNotFitTheRecordIsRefused) {
 }
 
 TEST_F(PageViewerTest, CancelledOpenDialogLeavesTheWritingArea) {
-    MainForm->MyText->setText(QStringLiteral("kept"));
+    MainForm->MyText->ReplaceText(QStringLiteral("kept"));
     view(QStringLiteral("Secret"), QStringLiteral("5"), {});
     ASSERT_EQ((*modal)->openRequests.size(), 1u);
     EXPECT_EQ(MainForm->MyText->Text(), QStringLiteral("kept"));
@@ -269,7 +270,7 @@ TEST_F(PageViewerTest, FileThatFailsToLoadEndsTheViewAfterTheBlocksBefore) {
 
 TEST_F(PageViewerTest, MagicNumberThatIsNoNumberLeavesTheDialogOpen) {
     const QString path = savePage(QStringLiteral("Dear diary"));
-    MainForm->MyText->setText(QStringLiteral("kept"));
+    MainForm->MyText->ReplaceText(QStringLiteral("kept"));
     view(QStringLiteral("Secret"), QStringLiteral("abc"), {path});
     EXPECT_EQ((*modal)->errors(), QStringList{QStringLiteral("'abc' is not a valid integer value")});
     EXPECT_TRUE((*modal)->openRequests.empty());
@@ -289,6 +290,50 @@ TEST_F(PageViewerTest, PageSavedByAnotherRichEditReadsBack) {
     const QString page = QStringLiteral("12 24 2002\r\n09:30:00\r\nCaf\u00e9 au lait, 3 croissants.\r\n"
                                         "Merry Xmas, {Uncle} Bob!\r\n");
     EXPECT_EQ(MainForm->MyText->Text(), Heading + pageBlock(QStringLiteral("12 24 2002"), page) + totalLine(1));
+}
+
+// Characters that a document's plain-text export replaces or turns into line breaks, and others that a
+// round trip through text could lose, each inside a page line: the writing area holds the character where
+// the page has it, the text after it deciphers with its own key positions, and saving the area again keeps
+// it (a line or paragraph separator ends its line there, as every line break does).
+TEST_F(PageViewerTest, EveryCharacterOfAPageReachesTheWritingAreaAsItStands) {
+    struct Case {
+        const char* name;
+        char32_t character;
+        bool breaksTheLine;
+    };
+    const Case cases[] = {
+        {"no-break space", 0x00A0, false},
+        {"line separator", 0x2028, true},
+        {"paragraph separator", 0x2029, true},
+        {"narrow no-break space", 0x202F, false},
+        {"soft hyphen", 0x00AD, false},
+        {"tab", 0x0009, false},
+        {"zero-width no-break space", 0xFEFF, false},
+        {"beyond the basic plane", 0x1F600, false},
+    };
+    FormatForm->OverWriteWarn->setChecked(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString character = QString::fromUcs4(&c.character, 1);
+        const QString line = QStringLiteral("Caf") + character + QStringLiteral("e at 42 Oak Street");
+        QStringList pageLines =
+            enciphered(QStringLiteral("12 14 2002\r\n") + line + QStringLiteral("\r\n"), QStringLiteral("Secret"), 5)
+                .split(QStringLiteral("\r\n"));
+        pageLines.removeLast();
+        const QString viewed = storePath(QStringLiteral("viewed.ali"));
+        WritePageFile(viewed, pageLines, MainForm->font());
+
+        view(QStringLiteral("Secret"), QStringLiteral("5"), {viewed});
+        EXPECT_TRUE(MainForm->MyText->document()->toRawText().contains(
+            QStringLiteral("12 14 2002") + QChar::ParagraphSeparator + line + QChar::ParagraphSeparator +
+            QStringLiteral("------ End of Page ------")));
+
+        save();
+        const QString resaved = decipheredPage(storePath(QStringLiteral("12 14 2002.ali")));
+        const QString kept = c.breaksTheLine ? QStringLiteral("Caf\r\ne at 42 Oak Street") : line;
+        EXPECT_TRUE(resaved.contains(QStringLiteral("\r\n") + kept + QStringLiteral("\r\n")));
+    }
 }
 
 TEST_F(PageViewerTest, BadFilesGiveTheirPlainTextOrAClearError) {

@@ -63,7 +63,7 @@ TEST_F(PrintTest, AnEmptyWritingAreaIsNotPrintedButALineBreakIs) {
     EXPECT_TRUE((*modal)->modals().isEmpty());
 
     (*modal)->shown.clear();
-    main().MyText->setText(QStringLiteral("\r\n"));
+    main().MyText->ReplaceText(QStringLiteral("\r\n"));
     main().Print1->trigger();
     EXPECT_TRUE((*modal)->messages().isEmpty());
     EXPECT_EQ((*modal)->modals(), QStringList{"TPrintingForm"});
@@ -71,7 +71,7 @@ TEST_F(PrintTest, AnEmptyWritingAreaIsNotPrintedButALineBreakIs) {
 }
 
 TEST_F(PrintTest, WithNoBoxCheckedPrintsTheLinesAndChangesNothing) {
-    main().MyText->setText(QStringLiteral("Dear diary,\r\nthe pond froze tonight.\r\n\r\nMore tomorrow."));
+    main().MyText->ReplaceText(QStringLiteral("Dear diary,\r\nthe pond froze tonight.\r\n\r\nMore tomorrow."));
     const QString before = main().MyText->Text();
     withPrintDialog([&](TPrintingForm& form) {
         EXPECT_EQ(form.RadioGroup1->ItemIndex(), 0);
@@ -87,7 +87,7 @@ TEST_F(PrintTest, WithNoBoxCheckedPrintsTheLinesAndChangesNothing) {
 }
 
 TEST_F(PrintTest, EscapeAndEnterPressNothingAndTheCloseBoxCloses) {
-    main().MyText->setText(QStringLiteral("entry"));
+    main().MyText->ReplaceText(QStringLiteral("entry"));
     withPrintDialog([&](TPrintingForm& form) {
         form.AddText->setChecked(true);
         for (QWidget* target : std::initializer_list<QWidget*>{form.Memo1, form.BitBtn1, &form}) {
@@ -119,7 +119,7 @@ class PrintAdditionsTest : public PrintTest, public ::testing::WithParamInterfac
 // The calendar shows another day: the date line is today's, in the start-up format.
 TEST_P(PrintAdditionsTest, AddsTheCheckedLinesInOrderAndPrintsThem) {
     const AdditionCase& c = GetParam();
-    main().MyText->setText(QStringLiteral("first\r\nsecond"));
+    main().MyText->ReplaceText(QStringLiteral("first\r\nsecond"));
     main().MonthCalendar->setSelectedDate(QDate(1999, 7, 1));
     withPrintDialog([&](TPrintingForm& form) {
         form.AddText->setChecked(c.addText);
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PrintTest, DateLineFollowsTheFormatOfTheLastPageSave) {
     platform::dateSettings() = {QStringLiteral(" "), QStringLiteral("dddd/mmmm/yy")};
-    main().MyText->setText(QStringLiteral("entry"));
+    main().MyText->ReplaceText(QStringLiteral("entry"));
     withPrintDialog([](TPrintingForm& form) {
         form.InsertDate->setChecked(true);
         form.BitBtn1->click();
@@ -170,7 +170,7 @@ TEST_F(PrintTest, DateLineFollowsTheFormatOfTheLastPageSave) {
 }
 
 TEST_F(PrintTest, PrintingTwiceAddsTwiceAndPrintsTwoOnePageJobs) {
-    main().MyText->setText(QStringLiteral("entry"));
+    main().MyText->ReplaceText(QStringLiteral("entry"));
     QString firstJob, secondJob;
     withPrintDialog([&](TPrintingForm& form) {
         form.AddText->setChecked(true);
@@ -211,7 +211,7 @@ TEST_F(PrintTest, LinesAreCutAtTheRightMarginAndLeftOutBelowTheBottomOne) {
         lines << QStringLiteral("Line %1").arg(i, 3, 10, QLatin1Char('0'));
     // One screen line per paragraph, however long.
     main().MyText->setWordWrap(false);
-    main().MyText->setLines(lines);
+    main().MyText->ReplaceLines(lines);
     printTo(QStringLiteral("long.pdf"));
     withPrintDialog([](TPrintingForm& form) { form.BitBtn1->click(); });
     expectNoErrors();
@@ -238,7 +238,7 @@ TEST_F(PrintTest, LinesAreCutAtTheRightMarginAndLeftOutBelowTheBottomOne) {
 }
 
 TEST_F(PrintTest, AddTextEnablesTheEditWithItsTextAndTheEditTakesTheWritingAreasFont) {
-    main().MyText->setText(QStringLiteral("entry"));
+    main().MyText->ReplaceText(QStringLiteral("entry"));
     QFont font = main().MyText->font();
     font.setFamily(QStringLiteral("Liberation Serif"));
     font.setPixelSize(21);
@@ -291,7 +291,7 @@ class PrinterFailureTest : public PrintTest, public ::testing::WithParamInterfac
 // The additions stay, the status bar keeps the printing text and the dialog stays open.
 TEST_P(PrinterFailureTest, EndsInTheErrorBox) {
     GetParam().setUp(output_.path());
-    main().MyText->setText(QStringLiteral("entry"));
+    main().MyText->ReplaceText(QStringLiteral("entry"));
     withPrintDialog([](TPrintingForm& form) {
         form.InsertTime->setChecked(true);
         form.BitBtn1->click();

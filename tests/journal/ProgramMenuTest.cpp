@@ -54,7 +54,7 @@ protected:
 TEST_F(ProgramMenuTest, ExitClosesAtOnceAndSilentlyWithSoundEffectsOff) {
     installProgramFiles({"exit.wav"});
     showMainWindow();
-    main().MyText->setText(QStringLiteral("unsaved text"));
+    main().MyText->ReplaceText(QStringLiteral("unsaved text"));
     main().Exit1->trigger();
     EXPECT_FALSE(main().isVisible());
     EXPECT_TRUE(startedSounds.isEmpty());
@@ -67,7 +67,7 @@ TEST_F(ProgramMenuTest, ExitPlaysTheExitSoundToItsEndBeforeTheWindowCloses) {
     installProgramFiles({"exit.wav"});
     showMainWindow();
     main().Soundeffects1->setChecked(true);
-    main().MyText->setText(QStringLiteral("unsaved text"));
+    main().MyText->ReplaceText(QStringLiteral("unsaved text"));
     main().Exit1->trigger();
     EXPECT_EQ(startedSounds, QStringList{"exit.wav"});
     EXPECT_TRUE(windowVisibleWhileSounding);

@@ -47,14 +47,14 @@ TEST_F(WritingAreaTest, CountsDescribeTheTextAfterEveryChange) {
         {"", 0, 0},    {"\r\n\r\n", 2, 4}, {"d\u00e9j\u00e0 \U0001F600", 1, 6},
     };
     for (const Case& c : cases) {
-        main().MyText->setText(QStringLiteral("something else"));
+        main().MyText->ReplaceText(QStringLiteral("something else"));
         main().SaveButton->setEnabled(false);
-        main().MyText->setText(c.text);
+        main().MyText->ReplaceText(c.text);
         expectCounts(main(), c.lines, c.characters, c.text.toStdString());
     }
 
     main().MyText->setEnabled(true);
-    main().MyText->Clear();
+    main().MyText->ClearText();
     QTest::keyClicks(main().MyText, QStringLiteral("abc"));
     QTest::keyClick(main().MyText, Qt::Key_Return);
     expectCounts(main(), 1, 5, "typing abc and a line break");
@@ -62,9 +62,32 @@ TEST_F(WritingAreaTest, CountsDescribeTheTextAfterEveryChange) {
     expectCounts(main(), 2, 8, "typing def on the second line");
 }
 
+// Enter ends a paragraph, Shift+Enter forces a line break within it: either way the empty line after the
+// break is not counted, and a line typed there is.
+TEST_F(WritingAreaTest, TheEmptyLineAfterEitherBreakIsNotCounted) {
+    main().MyText->setEnabled(true);
+    struct Case {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Case& c : {Case{"Enter", Qt::NoModifier}, Case{"Shift+Enter", Qt::ShiftModifier}}) {
+        SCOPED_TRACE(c.name);
+        main().Clearall1->trigger();
+        QTest::keyClicks(main().MyText, QStringLiteral("abc"));
+        QTest::keyClick(main().MyText, Qt::Key_Return, c.modifiers);
+        expectCounts(main(), 1, 5, "abc and a break");
+        QTest::keyClicks(main().MyText, QStringLiteral("def"));
+        expectCounts(main(), 2, 8, "def after the break");
+        QTest::keyClick(main().MyText, Qt::Key_Return, c.modifiers);
+        QTest::keyClick(main().MyText, Qt::Key_Return, c.modifiers);
+        expectCounts(main(), 3, 12, "two more breaks: one empty line between, one after");
+        EXPECT_EQ(main().MyText->Lines().size(), 3);
+    }
+}
+
 TEST_F(WritingAreaTest, AWrappedParagraphCountsTheLinesItIsShownOn) {
     // The main window is still hidden: the writing area wraps at its own width all the same.
-    main().MyText->setText(longParagraph());
+    main().MyText->ReplaceText(longParagraph());
     const int shownLines = main().MyText->Lines().size();
     ASSERT_GE(shownLines, 3);
     expectCounts(main(), shownLines, longParagraph().size(), "a long paragraph");
@@ -75,7 +98,7 @@ TEST_F(WritingAreaTest, AWrappedParagraphCountsTheLinesItIsShownOn) {
     QTextCursor cursor(main().MyText->document());
     cursor.movePosition(QTextCursor::End);
     main().MyText->setTextCursor(cursor);
-    while (main().MyText->toPlainText().size() > 20)
+    while (main().MyText->Text().size() > 20)
         QTest::keyClick(main().MyText, Qt::Key_Backspace);
     expectCounts(main(), 1, 20, "deleting back to one line");
 }

@@ -18,7 +18,7 @@ void expectCountsMatchText(platform::RichEdit& edit, const std::string& step, bo
     platform::RichEdit fresh;
     fresh.resize(edit.size());
     fresh.setFont(edit.font());
-    fresh.setHtml(edit.toHtml());
+    fresh.document()->setHtml(edit.document()->toHtml());
     ASSERT_EQ(count, fresh.LineCount()) << "after " << step << ", laid out afresh";
 }
 
@@ -43,7 +43,7 @@ TEST(RichEditCountsTest, CountFollowsEveryKindOfEdit) {
     QString paragraph;
     for (int i = 0; i < 40; ++i)
         paragraph += QStringLiteral("word%1 ").arg(i);
-    edit.setText(paragraph + "\nshort\n\n" + paragraph + "\n");
+    edit.ReplaceText(paragraph + "\nshort\n\n" + paragraph + "\n");
     expectCountsMatchText(edit, "setText");
 
     // Several edits between two counts as well as one, so that counts pending from earlier edits must follow
@@ -94,9 +94,9 @@ TEST(RichEditCountsTest, CountFollowsEveryKindOfEdit) {
             expectCountsMatchText(edit, what + " (step " + std::to_string(step) + ")", step % 4 == 0));
     }
 
-    edit.Clear();
+    edit.ClearText();
     EXPECT_EQ(edit.LineCount(), 0);
-    edit.setText(paragraph.repeated(200));
+    edit.ReplaceText(paragraph.repeated(200));
     expectCountsMatchText(edit, "long paragraph");
     EXPECT_GT(edit.LineCount(), 200);
 }
@@ -104,7 +104,7 @@ TEST(RichEditCountsTest, CountFollowsEveryKindOfEdit) {
 TEST(RichEditCountsTest, TablesAreCountedWhenACellRewrapsItsNeighbours) {
     platform::RichEdit edit;
     edit.resize(300, 150);
-    edit.setHtml(
+    edit.document()->setHtml(
         QStringLiteral("<p>before</p><table border=1><tr><td>one two three four five six</td><td>zz</td></tr></table>"
                        "<p>after</p>"));
     expectCountsMatchText(edit, "table");

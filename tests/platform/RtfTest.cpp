@@ -77,6 +77,14 @@ const std::vector<LinesCase>& pageCases() {
         {"ControlCharacters", {U"a\tb", U"\t", std::u32string(U"nul\0x bell\a del\x7F", 16), U"c1\u0080\u0081\u009F"}},
         {"EmptyLinesBetween", {U"", U"top", U"", U"", U"bottom", U""}},
         {"Spacing", {U" lead", U"trail ", U"  ", U"?"}},
+        {"LongLinesWithEscapesAcrossThem",
+         {std::u32string(700, U'w') + U"{\u00E9}" + std::u32string(300, U'x'),
+          [] {
+              std::u32string line;
+              for (int i = 0; i < 600; ++i)
+                  line += i % 7 == 0 ? U"\u4E2D" : i % 5 == 0 ? U"{" : U"ab";
+              return line;
+          }()}},
     };
     return cases;
 }
@@ -89,6 +97,7 @@ TEST_P(RtfRoundTrip, ReadsBackThePageTextExactly) {
     EXPECT_TEXT_EQ(rtf::readPlainText(document), pageText(lines));
     EXPECT_TRUE(std::ranges::all_of(document, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         << "the document holds bytes beyond ASCII";
+    EXPECT_EQ(rtf::writePageText(pageText(lines), rtf::Font{}), document) << "the same lines as one page text";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, RtfRoundTrip, ::testing::ValuesIn(pageCases()),

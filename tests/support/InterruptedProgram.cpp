@@ -187,7 +187,7 @@ public:
         for (int line = 0; text.size() < characters; ++line)
             text += QStringLiteral("Line %1 of a long page that a kill interrupts.\n").arg(line);
         text.truncate(characters);
-        MainForm->MyText->setText(text);
+        MainForm->MyText->ReplaceText(text);
         arm();
         MainForm->SaveButton->click();
         return nothingShown();
