@@ -6,6 +6,7 @@
 #include <QTextLayout>
 #include <QVarLengthArray>
 #include <functional>
+#include <utility>
 
 namespace platform {
 
@@ -94,6 +95,14 @@ private:
         // Most paragraphs take a few lines: kept in place, they cost no allocation of their own.
         QVarLengthArray<int, 4> lengths;
         int count() const { return lengths.empty() ? 1 : static_cast<int>(lengths.size()); }
+
+        ParagraphLines() = default;
+        ParagraphLines(const ParagraphLines&) = default;
+        ParagraphLines(ParagraphLines&&) = default;
+        ParagraphLines& operator=(const ParagraphLines&) = default;
+        // Qt 6.4's moving assignment of a QVarLengthArray loses the heap buffer it held: copy the lengths.
+        ParagraphLines& operator=(ParagraphLines&& other) { return *this = std::as_const(other); }
+        ~ParagraphLines() = default;
     };
     static ParagraphLines linesOf(const QTextBlock& block, const QTextLayout& layout);
     ParagraphLines layOutLines(const QTextBlock& block);
