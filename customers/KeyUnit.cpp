@@ -15,7 +15,6 @@
 #include "platform/controls/PasswordEdit.hpp"
 #include "platform/store/Registry.hpp"
 #include "platform/text/DateTime.hpp"
-#include <QShowEvent>
 
 TKeyForm* KeyForm = nullptr;
 
@@ -28,7 +27,9 @@ qsizetype characterCount(const QString& text) {
 
 } // namespace
 
-TKeyForm::TKeyForm(QWidget* parent) : QDialog(parent) {
+// "Enter" and "Abort" are the only ways out: Escape and the window manager's close do nothing.
+TKeyForm::TKeyForm(QWidget* parent)
+    : platform::FormDialog(parent, {platform::CloseBox::DoesNothing, platform::EscapeKey::PressesNothing}) {
     setupUi(this);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setFont(platform::makeFont(QStringLiteral("Arial"), -13, true));
@@ -38,31 +39,17 @@ TKeyForm::TKeyForm(QWidget* parent) : QDialog(parent) {
     UpDown1->setPosition(0);
     const std::pair<QPushButton*, const char*> glyphs[] = {
         {BitBtn1, "enter.svg"}, {BitBtn3, "clear.svg"}, {BitBtn2, "abort.svg"}};
-    for (const auto& [button, picture] : glyphs) {
+    for (const auto& [button, picture] : glyphs)
         button->setIcon(platform::pictureIcon(QString::fromLatin1(picture)));
-        // No default button: Enter presses nothing.
-        button->setAutoDefault(false);
-    }
+    pressNothingOnEnter({BitBtn1, BitBtn3, BitBtn2});
+    emptyOnClose({LabeledEdit2});
+    onFormShow([this] { FormShow(); });
     platform::fixClientSize(this, QSize(301, 223));
     platform::setHelpContext(this, 7);
     platform::bind(BitBtn1, &QPushButton::clicked, this, &TKeyForm::BitBtn1Click);
     platform::bind(BitBtn3, &QPushButton::clicked, this, &TKeyForm::BitBtn3Click);
     platform::bind(BitBtn2, &QPushButton::clicked, this, &TKeyForm::BitBtn2Click);
     platform::bind(HidePassword, &QCheckBox::toggled, this, &TKeyForm::HidePasswordClick);
-}
-
-void TKeyForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // The window system's own show events (a restore) are no new showing.
-    if (!event->spontaneous())
-        platform::runHandler([this] { FormShow(); });
-}
-
-void TKeyForm::reject() {}
-
-void TKeyForm::done(int result) {
-    platform::emptyPasswordEdit(LabeledEdit2);
-    QDialog::done(result);
 }
 
 void TKeyForm::resetFields() {

@@ -10,7 +10,6 @@
 #include "platform/controls/PasswordEdit.hpp"
 #include "platform/store/Registry.hpp"
 #include <QApplication>
-#include <QShowEvent>
 #include <algorithm>
 
 TPasswordConfirmationForm* PasswordConfirmationForm = nullptr;
@@ -31,7 +30,9 @@ QString withoutFullStop(QString reason) {
 
 } // namespace
 
-TPasswordConfirmationForm::TPasswordConfirmationForm(QWidget* parent) : QDialog(parent) {
+// "Abort" and "Proceed" are the only ways out: Escape and the window manager's close do nothing.
+TPasswordConfirmationForm::TPasswordConfirmationForm(QWidget* parent)
+    : platform::FormDialog(parent, {platform::CloseBox::DoesNothing, platform::EscapeKey::PressesNothing}) {
     setupUi(this);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setFont(platform::makeFont(QStringLiteral("Arial"), -12));
@@ -41,9 +42,10 @@ TPasswordConfirmationForm::TPasswordConfirmationForm(QWidget* parent) : QDialog(
     for (const auto& [button, picture] : glyphs) {
         button->setFont(platform::makeFont(QStringLiteral("Arial"), -12, true));
         button->setIcon(platform::pictureIcon(QString::fromLatin1(picture)));
-        // No default button: Enter presses neither.
-        button->setAutoDefault(false);
     }
+    pressNothingOnEnter({BitBtn1, BitBtn2});
+    onFormShow([this] { FormShow(); });
+    onFormActivate([this] { FormActivate(); });
     label1Place_ = Label1->geometry();
     label2Place_ = Label2->geometry();
     edit1Place_ = Edit1->geometry();
@@ -51,21 +53,6 @@ TPasswordConfirmationForm::TPasswordConfirmationForm(QWidget* parent) : QDialog(
     platform::fixClientSize(this, clientSize_);
     platform::bind(BitBtn1, &QPushButton::clicked, this, &TPasswordConfirmationForm::BitBtn1Click);
     platform::bind(BitBtn2, &QPushButton::clicked, this, &TPasswordConfirmationForm::BitBtn2Click);
-}
-
-void TPasswordConfirmationForm::reject() {}
-
-void TPasswordConfirmationForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // The window system's own show events (a restore) are no new showing.
-    if (!event->spontaneous())
-        platform::runHandler([this] { FormShow(); });
-}
-
-void TPasswordConfirmationForm::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && platform::isFormActivation(this))
-        platform::runHandler([this] { FormActivate(); });
 }
 
 void TPasswordConfirmationForm::FormShow() {

@@ -16,8 +16,6 @@
 #include "platform/controls/PasswordEdit.hpp"
 #include "platform/store/Registry.hpp"
 #include "platform/text/DateTime.hpp"
-#include <QKeyEvent>
-#include <QShowEvent>
 #include <QTextCursor>
 
 TFileSelectionForm* FileSelectionForm = nullptr;
@@ -41,7 +39,9 @@ qsizetype characterCount(const QString& text) {
 
 } // namespace
 
-TFileSelectionForm::TFileSelectionForm(QWidget* parent) : QDialog(parent) {
+// Escape closes nothing; only the close box does.
+TFileSelectionForm::TFileSelectionForm(QWidget* parent)
+    : platform::FormDialog(parent, {platform::CloseBox::Closes, platform::EscapeKey::PressesNothing}) {
     setupUi(this);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     setFont(platform::makeFont(QStringLiteral("Arial"), -12, true));
@@ -53,33 +53,14 @@ TFileSelectionForm::TFileSelectionForm(QWidget* parent) : QDialog(parent) {
     ViewButton->setIcon(platform::pictureIcon(QStringLiteral("padlock.svg")));
     ViewButton->setIconSize(QSize(24, 24));
     // Neither the default nor the cancel button: Enter presses nothing.
-    ViewButton->setAutoDefault(false);
+    pressNothingOnEnter({ViewButton});
+    emptyOnClose({LabeledEdit1});
+    onFormShow([this] { FormShow(); });
     OpenDialog1.settings.title = QStringLiteral("Select the files to view....");
     platform::fixClientSize(this, QSize(246, 177));
     platform::setHelpContext(this, 8);
     platform::bind(LabeledEdit1, &QLineEdit::textChanged, this, &TFileSelectionForm::LabeledEdit1Change);
     platform::bind(ViewButton, &QPushButton::clicked, this, &TFileSelectionForm::ViewButtonClick);
-}
-
-void TFileSelectionForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // The window system's own show events (a restore) are no new showing.
-    if (!event->spontaneous())
-        platform::runHandler([this] { FormShow(); });
-}
-
-void TFileSelectionForm::keyPressEvent(QKeyEvent* event) {
-    // Escape closes nothing; only the close box does.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TFileSelectionForm::done(int result) {
-    platform::emptyPasswordEdit(LabeledEdit1);
-    QDialog::done(result);
 }
 
 void TFileSelectionForm::FormShow() {
