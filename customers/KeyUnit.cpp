@@ -5,6 +5,7 @@
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
 #include "journal/PageFile.hpp"
+#include "journal/Session.hpp"
 #include "platform/app/Fonts.hpp"
 #include "platform/app/Handlers.hpp"
 #include "platform/app/Help.hpp"
@@ -13,8 +14,8 @@
 #include "platform/app/Windows.hpp"
 #include "platform/base/Wipe.hpp"
 #include "platform/controls/PasswordEdit.hpp"
-#include "platform/store/Registry.hpp"
 #include "platform/text/DateTime.hpp"
+#include <optional>
 
 TKeyForm* KeyForm = nullptr;
 
@@ -100,17 +101,16 @@ void TKeyForm::BitBtn1Click() {
 }
 
 bool TKeyForm::admitCustomer(const QString& customerId, const QString& password) {
-    platform::Registry registry;
-    const QString path = CustomerKeyPath(customerId);
-    if (!registry.KeyExists(path)) {
+    std::optional<CustomerRecord> record = CustomerRecord::find(customerId);
+    if (!record) {
         if (!newCustomerAllowed(customerId, password))
             return false;
         // Another running copy may create the same customer meanwhile; this one is then a known customer.
-        if (CreateCustomerRecord(registry, path, password) == RecordCreation::Created)
+        if (CustomerRecord::create(customerId, password) == RecordCreation::Created)
             return true;
+        record.emplace(customerId);
     }
-    registry.OpenKey(path, false);
-    if (!PasswordFits(registry, password)) {
+    if (!record->passwordFits(password)) {
         platform::modal().showMessage(
             QStringLiteral("Sorry, this password does not fit the customer ID you have entered."));
         return false;
@@ -120,12 +120,12 @@ bool TKeyForm::admitCustomer(const QString& customerId, const QString& password)
 
 // Only new customers: records made before these rules keep working.
 bool TKeyForm::newCustomerAllowed(const QString& customerId, const QString& password) {
-    const bool idAllowed = IsNewCustomerIdAllowed(customerId);
+    const bool idAllowed = CustomerRecord::isNewIdAllowed(customerId);
     if (!idAllowed)
         platform::modal().showMessage(
             QStringLiteral("Please, choose another CUSTOMER ID: a new customer ID may not hold a backslash (\\), a "
                            "control character such as a tab, or a slash (/) among its first three characters."));
-    const bool passwordAllowed = IsNewPasswordAllowed(password);
+    const bool passwordAllowed = CustomerRecord::isNewPasswordAllowed(password);
     if (!passwordAllowed)
         platform::modal().showMessage(QStringLiteral(
             "Please, choose another PASSWORD: a new password may hold only characters of the Windows-1252 character "

@@ -2,15 +2,17 @@
 #include "customers/CustomerRecord.hpp"
 #include "customers/SessionEnd.hpp"
 #include "journal/MainUnit.hpp"
+#include "journal/Session.hpp"
 #include "platform/app/Fonts.hpp"
 #include "platform/app/Handlers.hpp"
 #include "platform/app/ModalService.hpp"
 #include "platform/app/Pictures.hpp"
 #include "platform/app/Windows.hpp"
+#include "platform/base/Error.hpp"
 #include "platform/controls/PasswordEdit.hpp"
-#include "platform/store/Registry.hpp"
 #include <QApplication>
 #include <algorithm>
+#include <optional>
 
 TPasswordConfirmationForm* PasswordConfirmationForm = nullptr;
 
@@ -91,21 +93,19 @@ void TPasswordConfirmationForm::BitBtn2Click() {
 }
 
 void TPasswordConfirmationForm::deleteCustomer(const QString& customerId) {
-    const QString path = CustomerKeyPath(customerId);
-    platform::Registry registry;
-    if (!registry.KeyExists(path)) {
+    std::optional<CustomerRecord> record = CustomerRecord::find(customerId);
+    if (!record) {
         platform::modal().showMessage(recordNotFound(customerId));
         return;
     }
-    registry.OpenKey(path, false);
-    if (!PasswordFits(registry, Edit1->text())) {
+    if (!record->passwordFits(Edit1->text())) {
         platform::modal().showMessage(
             QStringLiteral("The deleting of this Customer ID cannot proceed because the key you have just entered "
                            "does not fit with the concerned Customer ID."));
         return;
     }
     try {
-        if (DeleteCustomerRecord(registry, path) == platform::PruneOutcome::KeyMissing) {
+        if (record->remove() == platform::PruneOutcome::KeyMissing) {
             // Another running copy removed it since the test above.
             platform::modal().showMessage(recordNotFound(customerId));
             return;

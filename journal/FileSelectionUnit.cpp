@@ -4,6 +4,7 @@
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
 #include "journal/PageFile.hpp"
+#include "journal/Session.hpp"
 #include "platform/app/Fonts.hpp"
 #include "platform/app/Handlers.hpp"
 #include "platform/app/Help.hpp"
@@ -14,9 +15,9 @@
 #include "platform/base/Error.hpp"
 #include "platform/base/Wipe.hpp"
 #include "platform/controls/PasswordEdit.hpp"
-#include "platform/store/Registry.hpp"
 #include "platform/text/DateTime.hpp"
 #include <QTextCursor>
+#include <optional>
 
 TFileSelectionForm* FileSelectionForm = nullptr;
 
@@ -102,8 +103,9 @@ void TFileSelectionForm::ViewButtonClick() {
 }
 
 bool TFileSelectionForm::passwordFits(const QString& password) const {
-    platform::Registry registry;
-    return registry.OpenKey(CustomerKeyPath(CurrentCustomer), false) && PasswordFits(registry, password);
+    // A missing record fits no password.
+    std::optional<CustomerRecord> record = CustomerRecord::find(CurrentCustomer);
+    return record && record->passwordFits(password);
 }
 
 void TFileSelectionForm::prepareOpenDialog() {
