@@ -5,6 +5,7 @@
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
 #include "journal/PageFile.hpp"
+#include "journal/Session.hpp"
 #include "platform/app/Fonts.hpp"
 #include "platform/app/Handlers.hpp"
 #include "platform/app/Help.hpp"
@@ -13,9 +14,8 @@
 #include "platform/app/Windows.hpp"
 #include "platform/base/Wipe.hpp"
 #include "platform/controls/PasswordEdit.hpp"
-#include "platform/store/Registry.hpp"
 #include "platform/text/DateTime.hpp"
-#include <QShowEvent>
+#include <optional>
 
 TKeyForm* KeyForm = nullptr;
 
@@ -28,7 +28,9 @@ qsizetype characterCount(const QString& text) {
 
 } // namespace
 
-TKeyForm::TKeyForm(QWidget* parent) : QDialog(parent) {
+// "Enter" and "Abort" are the only ways out: Escape and the window manager's close do nothing.
+TKeyForm::TKeyForm(QWidget* parent)
+    : platform::FormDialog(parent, {platform::CloseBox::DoesNothing, platform::EscapeKey::PressesNothing}) {
     setupUi(this);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setFont(platform::makeFont(QStringLiteral("Arial"), -13, true));
@@ -38,31 +40,17 @@ TKeyForm::TKeyForm(QWidget* parent) : QDialog(parent) {
     UpDown1->setPosition(0);
     const std::pair<QPushButton*, const char*> glyphs[] = {
         {BitBtn1, "enter.svg"}, {BitBtn3, "clear.svg"}, {BitBtn2, "abort.svg"}};
-    for (const auto& [button, picture] : glyphs) {
+    for (const auto& [button, picture] : glyphs)
         button->setIcon(platform::pictureIcon(QString::fromLatin1(picture)));
-        // No default button: Enter presses nothing.
-        button->setAutoDefault(false);
-    }
+    pressNothingOnEnter({BitBtn1, BitBtn3, BitBtn2});
+    emptyOnClose({LabeledEdit2});
+    onFormShow([this] { FormShow(); });
     platform::fixClientSize(this, QSize(301, 223));
     platform::setHelpContext(this, 7);
     platform::bind(BitBtn1, &QPushButton::clicked, this, &TKeyForm::BitBtn1Click);
     platform::bind(BitBtn3, &QPushButton::clicked, this, &TKeyForm::BitBtn3Click);
     platform::bind(BitBtn2, &QPushButton::clicked, this, &TKeyForm::BitBtn2Click);
     platform::bind(HidePassword, &QCheckBox::toggled, this, &TKeyForm::HidePasswordClick);
-}
-
-void TKeyForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // The window system's own show events (a restore) are no new showing.
-    if (!event->spontaneous())
-        platform::runHandler([this] { FormShow(); });
-}
-
-void TKeyForm::reject() {}
-
-void TKeyForm::done(int result) {
-    platform::emptyPasswordEdit(LabeledEdit2);
-    QDialog::done(result);
 }
 
 void TKeyForm::resetFields() {
@@ -113,17 +101,16 @@ void TKeyForm::BitBtn1Click() {
 }
 
 bool TKeyForm::admitCustomer(const QString& customerId, const QString& password) {
-    platform::Registry registry;
-    const QString path = CustomerKeyPath(customerId);
-    if (!registry.KeyExists(path)) {
+    std::optional<CustomerRecord> record = CustomerRecord::find(customerId);
+    if (!record) {
         if (!newCustomerAllowed(customerId, password))
             return false;
         // Another running copy may create the same customer meanwhile; this one is then a known customer.
-        if (CreateCustomerRecord(registry, path, password) == RecordCreation::Created)
+        if (CustomerRecord::create(customerId, password) == RecordCreation::Created)
             return true;
+        record.emplace(customerId);
     }
-    registry.OpenKey(path, false);
-    if (!PasswordFits(registry, password)) {
+    if (!record->passwordFits(password)) {
         platform::modal().showMessage(
             QStringLiteral("Sorry, this password does not fit the customer ID you have entered."));
         return false;
@@ -133,12 +120,12 @@ bool TKeyForm::admitCustomer(const QString& customerId, const QString& password)
 
 // Only new customers: records made before these rules keep working.
 bool TKeyForm::newCustomerAllowed(const QString& customerId, const QString& password) {
-    const bool idAllowed = IsNewCustomerIdAllowed(customerId);
+    const bool idAllowed = CustomerRecord::isNewIdAllowed(customerId);
     if (!idAllowed)
         platform::modal().showMessage(
             QStringLiteral("Please, choose another CUSTOMER ID: a new customer ID may not hold a backslash (\\), a "
                            "control character such as a tab, or a slash (/) among its first three characters."));
-    const bool passwordAllowed = IsNewPasswordAllowed(password);
+    const bool passwordAllowed = CustomerRecord::isNewPasswordAllowed(password);
     if (!passwordAllowed)
         platform::modal().showMessage(QStringLiteral(
             "Please, choose another PASSWORD: a new password may hold only characters of the Windows-1252 character "

@@ -1,9 +1,9 @@
 #pragma once
+#include "platform/dialogs/FormDialog.hpp"
 #include "ui_KeyUnit.h"
-#include <QDialog>
 
 // The identification dialog: the one way into a session.
-class TKeyForm : public QDialog, public Ui::TKeyForm {
+class TKeyForm : public platform::FormDialog, public Ui::TKeyForm {
     Q_OBJECT
 public:
     explicit TKeyForm(QWidget* parent = nullptr);
@@ -13,14 +13,6 @@ public:
     void FormShow();
     void HidePasswordClick();
     void BitBtn2Click();
-
-    // "Enter" and "Abort" are the only ways out: Escape and the window manager's close do nothing.
-    void reject() override;
-    // The typed password does not linger in the hidden window.
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     // Looks the customer up, creating a new one; false when the password does not fit a known customer.

@@ -2,16 +2,17 @@
 #include "customers/CustomerRecord.hpp"
 #include "customers/SessionEnd.hpp"
 #include "journal/MainUnit.hpp"
+#include "journal/Session.hpp"
 #include "platform/app/Fonts.hpp"
 #include "platform/app/Handlers.hpp"
 #include "platform/app/ModalService.hpp"
 #include "platform/app/Pictures.hpp"
 #include "platform/app/Windows.hpp"
+#include "platform/base/Error.hpp"
 #include "platform/controls/PasswordEdit.hpp"
-#include "platform/store/Registry.hpp"
 #include <QApplication>
-#include <QShowEvent>
 #include <algorithm>
+#include <optional>
 
 TPasswordConfirmationForm* PasswordConfirmationForm = nullptr;
 
@@ -31,7 +32,9 @@ QString withoutFullStop(QString reason) {
 
 } // namespace
 
-TPasswordConfirmationForm::TPasswordConfirmationForm(QWidget* parent) : QDialog(parent) {
+// "Abort" and "Proceed" are the only ways out: Escape and the window manager's close do nothing.
+TPasswordConfirmationForm::TPasswordConfirmationForm(QWidget* parent)
+    : platform::FormDialog(parent, {platform::CloseBox::DoesNothing, platform::EscapeKey::PressesNothing}) {
     setupUi(this);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
     setFont(platform::makeFont(QStringLiteral("Arial"), -12));
@@ -41,9 +44,10 @@ TPasswordConfirmationForm::TPasswordConfirmationForm(QWidget* parent) : QDialog(
     for (const auto& [button, picture] : glyphs) {
         button->setFont(platform::makeFont(QStringLiteral("Arial"), -12, true));
         button->setIcon(platform::pictureIcon(QString::fromLatin1(picture)));
-        // No default button: Enter presses neither.
-        button->setAutoDefault(false);
     }
+    pressNothingOnEnter({BitBtn1, BitBtn2});
+    onFormShow([this] { FormShow(); });
+    onFormActivate([this] { FormActivate(); });
     label1Place_ = Label1->geometry();
     label2Place_ = Label2->geometry();
     edit1Place_ = Edit1->geometry();
@@ -51,21 +55,6 @@ TPasswordConfirmationForm::TPasswordConfirmationForm(QWidget* parent) : QDialog(
     platform::fixClientSize(this, clientSize_);
     platform::bind(BitBtn1, &QPushButton::clicked, this, &TPasswordConfirmationForm::BitBtn1Click);
     platform::bind(BitBtn2, &QPushButton::clicked, this, &TPasswordConfirmationForm::BitBtn2Click);
-}
-
-void TPasswordConfirmationForm::reject() {}
-
-void TPasswordConfirmationForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // The window system's own show events (a restore) are no new showing.
-    if (!event->spontaneous())
-        platform::runHandler([this] { FormShow(); });
-}
-
-void TPasswordConfirmationForm::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && platform::isFormActivation(this))
-        platform::runHandler([this] { FormActivate(); });
 }
 
 void TPasswordConfirmationForm::FormShow() {
@@ -104,21 +93,19 @@ void TPasswordConfirmationForm::BitBtn2Click() {
 }
 
 void TPasswordConfirmationForm::deleteCustomer(const QString& customerId) {
-    const QString path = CustomerKeyPath(customerId);
-    platform::Registry registry;
-    if (!registry.KeyExists(path)) {
+    std::optional<CustomerRecord> record = CustomerRecord::find(customerId);
+    if (!record) {
         platform::modal().showMessage(recordNotFound(customerId));
         return;
     }
-    registry.OpenKey(path, false);
-    if (!PasswordFits(registry, Edit1->text())) {
+    if (!record->passwordFits(Edit1->text())) {
         platform::modal().showMessage(
             QStringLiteral("The deleting of this Customer ID cannot proceed because the key you have just entered "
                            "does not fit with the concerned Customer ID."));
         return;
     }
     try {
-        if (DeleteCustomerRecord(registry, path) == platform::PruneOutcome::KeyMissing) {
+        if (record->remove() == platform::PruneOutcome::KeyMissing) {
             // Another running copy removed it since the test above.
             platform::modal().showMessage(recordNotFound(customerId));
             return;

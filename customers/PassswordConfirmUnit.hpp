@@ -1,11 +1,11 @@
 #pragma once
+#include "platform/dialogs/FormDialog.hpp"
 #include "ui_PassswordConfirmUnit.h"
-#include <QDialog>
 #include <QRect>
 #include <QSize>
 
 // Asks for the session's password once more before the customer's record is removed.
-class TPasswordConfirmationForm : public QDialog, public Ui::TPasswordConfirmationForm {
+class TPasswordConfirmationForm : public platform::FormDialog, public Ui::TPasswordConfirmationForm {
     Q_OBJECT
 public:
     explicit TPasswordConfirmationForm(QWidget* parent = nullptr);
@@ -14,13 +14,6 @@ public:
     void FormShow();
     void BitBtn1Click();
     void FormActivate();
-
-    // "Abort" and "Proceed" are the only ways out: Escape and the window manager's close do nothing.
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void deleteCustomer(const QString& customerId);

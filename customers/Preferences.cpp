@@ -5,8 +5,7 @@
 #include "journal/FileSelectionUnit.hpp"
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
-#include "platform/base/Error.hpp"
-#include "platform/store/Registry.hpp"
+#include "journal/Session.hpp"
 #include <QGuiApplication>
 #include <QVariant>
 #include <algorithm>
@@ -68,14 +67,11 @@ int pixelsPerInch() {
     return MainForm->MyText->logicalDpiY();
 }
 
-enum class Kind { String, Integer, Boolean };
-
-// One value of a desktop save: its name in the record, how it is stored, its place in the restore's order,
-// the control's state that a save takes, and how a restore applies it. A check box set by a restore runs
-// its handler only when its state changes; the radio groups and the menu item run none.
+// One value of a desktop save: the record's value, its place in the restore's order, the control's state
+// that a save takes, and how a restore applies it. A check box set by a restore runs its handler only when
+// its state changes; the radio groups and the menu item run none.
 struct Preference {
-    const char* name;
-    Kind kind;
+    RecordValue value;
     int restoredAs;
     QVariant (*take)();
     void (*apply)(const QVariant& value);
@@ -84,51 +80,87 @@ struct Preference {
 // In the order of a save. A restore takes "P" sixth, right after the font values: when "Privacy" changes,
 // its handler replaces the colour that "Fco" gave.
 const Preference Preferences[] = {
-    {"F", Kind::String, 1, [] { return QVariant(MainForm->MyText->font().family()); },
+    {{"F", ValueKind::String},
+     1,
+     [] { return QVariant(MainForm->MyText->font().family()); },
      [](const QVariant& name) {
          if (!name.toString().isEmpty())
              changeWritingAreaFont([&](QFont& font) { font.setFamily(name.toString()); });
      }},
-    {"Fs", Kind::Integer, 2, [] { return QVariant(StoredFontSize(MainForm->MyText->font(), pixelsPerInch())); },
+    {{"Fs", ValueKind::Integer},
+     2,
+     [] { return QVariant(StoredFontSize(MainForm->MyText->font(), pixelsPerInch())); },
      [](const QVariant& size) {
          changeWritingAreaFont([&](QFont& font) { ApplyStoredFontSize(font, size.toInt(), pixelsPerInch()); });
      }},
-    {"Fco", Kind::Integer, 3, [] { return QVariant(storedWritingAreaColor()); },
+    {{"Fco", ValueKind::Integer},
+     3,
+     [] { return QVariant(storedWritingAreaColor()); },
      [](const QVariant& color) { restoreWritingAreaColor(color.toInt()); }},
-    {"Fch", Kind::Integer, 4, [] { return QVariant(writingAreaCharset()); },
+    {{"Fch", ValueKind::Integer},
+     4,
+     [] { return QVariant(writingAreaCharset()); },
      [](const QVariant& charset) { keepWritingAreaCharset(charset.toInt() & 0xFF); }},
-    {"Fhe", Kind::Integer, 5, [] { return QVariant(StoredFontHeight(MainForm->MyText->font(), pixelsPerInch())); },
+    {{"Fhe", ValueKind::Integer},
+     5,
+     [] { return QVariant(StoredFontHeight(MainForm->MyText->font(), pixelsPerInch())); },
      [](const QVariant& height) {
          changeWritingAreaFont([&](QFont& font) { ApplyStoredFontHeight(font, height.toInt()); });
      }},
-    {"It", Kind::Boolean, 7, [] { return QVariant(MainForm->IncludeTimeCheckBox->isChecked()); },
+    {{"It", ValueKind::Boolean},
+     7,
+     [] { return QVariant(MainForm->IncludeTimeCheckBox->isChecked()); },
      [](const QVariant& on) { MainForm->IncludeTimeCheckBox->setChecked(on.toBool()); }},
-    {"Id", Kind::Boolean, 8, [] { return QVariant(MainForm->IncludeDateCheckBox->isChecked()); },
+    {{"Id", ValueKind::Boolean},
+     8,
+     [] { return QVariant(MainForm->IncludeDateCheckBox->isChecked()); },
      [](const QVariant& on) { MainForm->IncludeDateCheckBox->setChecked(on.toBool()); }},
-    {"HP", Kind::Boolean, 9, [] { return QVariant(KeyForm->HidePassword->isChecked()); },
+    {{"HP", ValueKind::Boolean},
+     9,
+     [] { return QVariant(KeyForm->HidePassword->isChecked()); },
      [](const QVariant& on) { KeyForm->HidePassword->setChecked(on.toBool()); }},
-    {"P", Kind::Boolean, 6, [] { return QVariant(MainForm->PrivacyCheckBox->isChecked()); },
+    {{"P", ValueKind::Boolean},
+     6,
+     [] { return QVariant(MainForm->PrivacyCheckBox->isChecked()); },
      [](const QVariant& on) { MainForm->PrivacyCheckBox->setChecked(on.toBool()); }},
-    {"SE", Kind::Boolean, 10, [] { return QVariant(MainForm->EncryptionCheckBox->isChecked()); },
+    {{"SE", ValueKind::Boolean},
+     10,
+     [] { return QVariant(MainForm->EncryptionCheckBox->isChecked()); },
      [](const QVariant& on) { MainForm->EncryptionCheckBox->setChecked(on.toBool()); }},
-    {"J", Kind::Integer, 11, [] { return QVariant(FormatForm->DayRadioGroup->ItemIndex()); },
+    {{"J", ValueKind::Integer},
+     11,
+     [] { return QVariant(FormatForm->DayRadioGroup->ItemIndex()); },
      [](const QVariant& index) { FormatForm->DayRadioGroup->setItemIndex(index.toInt()); }},
-    {"M", Kind::Integer, 12, [] { return QVariant(FormatForm->MonthRadioGroup->ItemIndex()); },
+    {{"M", ValueKind::Integer},
+     12,
+     [] { return QVariant(FormatForm->MonthRadioGroup->ItemIndex()); },
      [](const QVariant& index) { FormatForm->MonthRadioGroup->setItemIndex(index.toInt()); }},
-    {"A", Kind::Integer, 13, [] { return QVariant(FormatForm->YearRadioGroup->ItemIndex()); },
+    {{"A", ValueKind::Integer},
+     13,
+     [] { return QVariant(FormatForm->YearRadioGroup->ItemIndex()); },
      [](const QVariant& index) { FormatForm->YearRadioGroup->setItemIndex(index.toInt()); }},
-    {"fd", Kind::Integer, 14, [] { return QVariant(FormatForm->DateRadioGroup->ItemIndex()); },
+    {{"fd", ValueKind::Integer},
+     14,
+     [] { return QVariant(FormatForm->DateRadioGroup->ItemIndex()); },
      [](const QVariant& index) { FormatForm->DateRadioGroup->setItemIndex(index.toInt()); }},
-    {"Sc", Kind::Boolean, 15, [] { return QVariant(FormatForm->ShowCalendarCheckBox->isChecked()); },
+    {{"Sc", ValueKind::Boolean},
+     15,
+     [] { return QVariant(FormatForm->ShowCalendarCheckBox->isChecked()); },
      [](const QVariant& on) { FormatForm->ShowCalendarCheckBox->setChecked(on.toBool()); }},
-    {"Store", Kind::String, 16, [] { return QVariant(FormatForm->StoreDirectory->text()); },
+    {{"Store", ValueKind::String},
+     16,
+     [] { return QVariant(FormatForm->StoreDirectory->text()); },
      [](const QVariant& folder) {
          FormatForm->StoreDirectory->setText(folder.toString());
          FileSelectionForm->OpenDialog1.settings.initialDir = folder.toString();
      }},
-    {"WStat", Kind::Boolean, 17, [] { return QVariant(FormatForm->OverWriteWarn->isChecked()); },
+    {{"WStat", ValueKind::Boolean},
+     17,
+     [] { return QVariant(FormatForm->OverWriteWarn->isChecked()); },
      [](const QVariant& on) { FormatForm->OverWriteWarn->setChecked(on.toBool()); }},
-    {"Sound", Kind::Boolean, 18, [] { return QVariant(MainForm->Soundeffects1->isChecked()); },
+    {{"Sound", ValueKind::Boolean},
+     18,
+     [] { return QVariant(MainForm->Soundeffects1->isChecked()); },
      [](const QVariant& on) { MainForm->Soundeffects1->setChecked(on.toBool()); }},
 };
 
@@ -141,58 +173,19 @@ std::vector<const Preference*> inRestoreOrder() {
     return order;
 }
 
-void write(platform::Registry& registry, const Preference& preference, const QVariant& value) {
-    const QString name = QString::fromLatin1(preference.name);
-    switch (preference.kind) {
-    case Kind::String:
-        registry.WriteString(name, value.toString());
-        break;
-    case Kind::Integer:
-        registry.WriteInteger(name, value.toInt());
-        break;
-    case Kind::Boolean:
-        registry.WriteBool(name, value.toBool());
-        break;
-    }
-}
-
-// A value of another type than its kind stops the restore with the registry's error.
-QVariant read(platform::Registry& registry, const Preference& preference) {
-    const QString name = QString::fromLatin1(preference.name);
-    switch (preference.kind) {
-    case Kind::String:
-        return registry.ReadString(name);
-    case Kind::Integer:
-        return registry.ReadInteger(name);
-    case Kind::Boolean:
-        return registry.ReadBool(name);
-    }
-    return {};
-}
-
 } // namespace
 
 void SaveCustomerPreferences() {
-    std::vector<QVariant> values;
+    std::vector<std::pair<RecordValue, QVariant>> values;
     for (const Preference& preference : Preferences)
-        values.push_back(preference.take());
-
-    platform::Registry registry;
-    // One transaction: a save that ends halfway leaves the earlier save whole.
-    platform::Registry::WriteTransaction save(registry);
-    // A record removed by another running copy is not made again: without "Pw" it would lock the ID out.
-    if (!registry.OpenKey(CustomerKeyPath(CurrentCustomer), false))
-        throw platform::Error(QStringLiteral("The customer ") + CurrentCustomer +
-                              QStringLiteral(" no longer exists; nothing was saved."));
-    for (std::size_t i = 0; i < values.size(); ++i)
-        write(registry, Preferences[i], values[i]);
-    save.Commit();
+        values.emplace_back(preference.value, preference.take());
+    CustomerRecord(CurrentCustomer).replace(values);
 }
 
 void RestoreCustomerPreferences() {
-    platform::Registry registry;
-    registry.OpenKey(CustomerKeyPath(CurrentCustomer), false);
+    CustomerRecord record(CurrentCustomer);
+    // A value of another kind than its own stops the restore with the store's error.
     for (const Preference* preference : inRestoreOrder())
-        if (registry.ValueExists(QString::fromLatin1(preference->name)))
-            preference->apply(read(registry, *preference));
+        if (record.holds(preference->value))
+            preference->apply(record.read(preference->value));
 }

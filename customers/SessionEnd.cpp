@@ -1,5 +1,6 @@
 #include "customers/SessionEnd.hpp"
 #include "journal/MainUnit.hpp"
+#include "journal/Session.hpp"
 
 void EndSession(TMainForm& main, SessionEnding ending) {
     ClearSessionData();

@@ -4,6 +4,7 @@
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
 #include "journal/PageFile.hpp"
+#include "journal/Session.hpp"
 #include "platform/app/Fonts.hpp"
 #include "platform/app/Handlers.hpp"
 #include "platform/app/Help.hpp"
@@ -14,10 +15,8 @@
 #include "platform/base/Error.hpp"
 #include "platform/base/Wipe.hpp"
 #include "platform/controls/PasswordEdit.hpp"
-#include "platform/store/Registry.hpp"
 #include "platform/text/DateTime.hpp"
-#include <QKeyEvent>
-#include <QShowEvent>
+#include <optional>
 
 TFileSelectionForm* FileSelectionForm = nullptr;
 
@@ -66,7 +65,9 @@ void appendPage(ViewedText& viewed, platform::HiddenEdit& loaded, const QString&
 
 } // namespace
 
-TFileSelectionForm::TFileSelectionForm(QWidget* parent) : QDialog(parent) {
+// Escape closes nothing; only the close box does.
+TFileSelectionForm::TFileSelectionForm(QWidget* parent)
+    : platform::FormDialog(parent, {platform::CloseBox::Closes, platform::EscapeKey::PressesNothing}) {
     setupUi(this);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
     setFont(platform::makeFont(QStringLiteral("Arial"), -12, true));
@@ -78,33 +79,14 @@ TFileSelectionForm::TFileSelectionForm(QWidget* parent) : QDialog(parent) {
     ViewButton->setIcon(platform::pictureIcon(QStringLiteral("padlock.svg")));
     ViewButton->setIconSize(QSize(24, 24));
     // Neither the default nor the cancel button: Enter presses nothing.
-    ViewButton->setAutoDefault(false);
+    pressNothingOnEnter({ViewButton});
+    emptyOnClose({LabeledEdit1});
+    onFormShow([this] { FormShow(); });
     OpenDialog1.settings.title = QStringLiteral("Select the files to view....");
     platform::fixClientSize(this, QSize(246, 177));
     platform::setHelpContext(this, 8);
     platform::bind(LabeledEdit1, &QLineEdit::textChanged, this, &TFileSelectionForm::LabeledEdit1Change);
     platform::bind(ViewButton, &QPushButton::clicked, this, &TFileSelectionForm::ViewButtonClick);
-}
-
-void TFileSelectionForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // The window system's own show events (a restore) are no new showing.
-    if (!event->spontaneous())
-        platform::runHandler([this] { FormShow(); });
-}
-
-void TFileSelectionForm::keyPressEvent(QKeyEvent* event) {
-    // Escape closes nothing; only the close box does.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TFileSelectionForm::done(int result) {
-    platform::emptyPasswordEdit(LabeledEdit1);
-    QDialog::done(result);
 }
 
 void TFileSelectionForm::FormShow() {
@@ -146,8 +128,9 @@ void TFileSelectionForm::ViewButtonClick() {
 }
 
 bool TFileSelectionForm::passwordFits(const QString& password) const {
-    platform::Registry registry;
-    return registry.OpenKey(CustomerKeyPath(CurrentCustomer), false) && PasswordFits(registry, password);
+    // A missing record fits no password.
+    std::optional<CustomerRecord> record = CustomerRecord::find(CurrentCustomer);
+    return record && record->passwordFits(password);
 }
 
 void TFileSelectionForm::prepareOpenDialog() {

@@ -1,11 +1,11 @@
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
+#include "journal/Session.hpp"
 #include "platform/app/Fonts.hpp"
 #include "platform/app/Handlers.hpp"
 #include "platform/app/Help.hpp"
 #include "platform/app/Pictures.hpp"
 #include "platform/app/Windows.hpp"
-#include <QKeyEvent>
 
 QString FileDateFormat;
 TFormatForm* FormatForm = nullptr;
@@ -22,7 +22,9 @@ QString BuildDateFormat(int dayIndex, int monthIndex, int yearIndex, int orderIn
     return orderIndex == 0 ? day + slash + month + slash + year : month + slash + day + slash + year;
 }
 
-TFormatForm::TFormatForm(QWidget* parent) : QDialog(parent) {
+// No cancel button: Escape leaves the window open.
+TFormatForm::TFormatForm(QWidget* parent)
+    : platform::FormDialog(parent, {platform::CloseBox::Closes, platform::EscapeKey::PressesNothing}) {
     setupUi(this);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFont(platform::makeFont(QStringLiteral("MS Sans Serif"), -11));
@@ -43,21 +45,13 @@ TFormatForm::TFormatForm(QWidget* parent) : QDialog(parent) {
     BitBtn1->setIcon(platform::pictureIcon(QStringLiteral("clock.svg")));
     BitBtn1->setIconSize(QSize(16, 16));
     // Not a default button either: Enter in the window presses nothing.
-    BitBtn1->setAutoDefault(false);
+    pressNothingOnEnter({BitBtn1});
     platform::fixClientSize(this, QSize(475, 396));
     platform::setHelpContext(this, 5);
     platform::bind(BitBtn1, &QPushButton::clicked, this, &TFormatForm::BitBtn1Click);
     platform::bind(ShowCalendarCheckBox, &QCheckBox::toggled, this, &TFormatForm::ShowCalendarCheckBoxClick);
     platform::bind(DriveComboBox1, &platform::DriveComboBox::Change, this, &TFormatForm::DriveComboBox1Change);
     platform::bind(DirectoryListBox1, &platform::DirectoryListBox::Change, this, &TFormatForm::DirectoryListBox1Change);
-}
-
-void TFormatForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void TFormatForm::BitBtn1Click() {

@@ -1,6 +1,6 @@
 #pragma once
+#include "platform/dialogs/FormDialog.hpp"
 #include "ui_FormatUnit.h"
-#include <QDialog>
 #include <QString>
 
 // The file-name date format last built.
@@ -11,7 +11,7 @@ QString BuildDateFormat(int dayIndex, int monthIndex, int yearIndex, int orderIn
 
 // How page files are named and where they go. Its controls are the settings themselves: the page save
 // and the preferences read and set them directly, so closing it by its close box keeps every choice.
-class TFormatForm : public QDialog, public Ui::TFormatForm {
+class TFormatForm : public platform::FormDialog, public Ui::TFormatForm {
     Q_OBJECT
 public:
     explicit TFormatForm(QWidget* parent = nullptr);
@@ -20,10 +20,6 @@ public:
     void ShowCalendarCheckBoxClick();
     void DriveComboBox1Change();
     void DirectoryListBox1Change();
-
-protected:
-    // No cancel button: Escape leaves the window open.
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TFormatForm* FormatForm;

@@ -7,6 +7,7 @@
 #include "journal/IntroUnit.hpp"
 #include "journal/MainUnit.hpp"
 #include "journal/PrintingUnit.hpp"
+#include "journal/Session.hpp"
 #include "platform/app/Application.hpp"
 #include "platform/app/Help.hpp"
 #include "platform/app/Pictures.hpp"

@@ -11,7 +11,9 @@ namespace {
 constexpr int AboutPictureIndex = 24;
 }
 
-TInfoForm::TInfoForm(QWidget* parent) : QDialog(parent) {
+// "OK" is the only way out: Escape and the window manager's close do nothing.
+TInfoForm::TInfoForm(QWidget* parent)
+    : platform::FormDialog(parent, {platform::CloseBox::DoesNothing, platform::EscapeKey::PressesNothing}) {
     setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFont(platform::makeFont(QStringLiteral("Arial"), -12));
@@ -22,8 +24,6 @@ TInfoForm::TInfoForm(QWidget* parent) : QDialog(parent) {
     platform::setHelpContext(this, 2);
     platform::bind(BitBtn3, &QPushButton::clicked, this, &TInfoForm::BitBtn3Click);
 }
-
-void TInfoForm::reject() {}
 
 void TInfoForm::BitBtn3Click() {
     done(1);

@@ -9,9 +9,10 @@
 
 TIntroForm* IntroForm = nullptr;
 
+// Only the countdown closes the splash: Escape and the window manager's close do nothing.
 TIntroForm::TIntroForm(QWidget* parent)
-    : QDialog(parent), IntroTimer(new platform::Timer(300, false, this)),
-      WaitingTimer(new platform::Timer(1000, false, this)) {
+    : platform::FormDialog(parent, {platform::CloseBox::DoesNothing, platform::EscapeKey::PressesNothing}),
+      IntroTimer(new platform::Timer(300, false, this)), WaitingTimer(new platform::Timer(1000, false, this)) {
     setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFont(platform::makeFont(QStringLiteral("Arial"), -12));
@@ -20,14 +21,7 @@ TIntroForm::TIntroForm(QWidget* parent)
     platform::fixClientSize(this, QSize(480, 263));
     platform::bind(IntroTimer, &platform::Timer::OnTimer, this, &TIntroForm::IntroTimerTimer);
     platform::bind(WaitingTimer, &platform::Timer::OnTimer, this, &TIntroForm::WaitingTimerTimer);
-}
-
-void TIntroForm::reject() {}
-
-void TIntroForm::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && platform::isFormActivation(this))
-        platform::runHandler([this] { FormActivate(); });
+    onFormActivate([this] { FormActivate(); });
 }
 
 void TIntroForm::FormActivate() {

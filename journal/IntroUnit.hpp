@@ -1,13 +1,13 @@
 #pragma once
+#include "platform/dialogs/FormDialog.hpp"
 #include "ui_IntroUnit.h"
-#include <QDialog>
 
 namespace platform {
 class Timer;
 }
 
 // The splash window shown at start-up while the main window is still hidden.
-class TIntroForm : public QDialog, public Ui::TIntroForm {
+class TIntroForm : public platform::FormDialog, public Ui::TIntroForm {
     Q_OBJECT
 public:
     explicit TIntroForm(QWidget* parent = nullptr);
@@ -18,12 +18,6 @@ public:
     void FormActivate();
     void IntroTimerTimer();
     void WaitingTimerTimer();
-
-    // Only the countdown closes the splash: Escape and the window manager's close do nothing.
-    void reject() override;
-
-protected:
-    void changeEvent(QEvent* event) override;
 };
 
 extern TIntroForm* IntroForm;

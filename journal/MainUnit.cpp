@@ -9,6 +9,7 @@
 #include "journal/IntroUnit.hpp"
 #include "journal/PageSave.hpp"
 #include "journal/PrintingUnit.hpp"
+#include "journal/Session.hpp"
 #include "platform/app/Application.hpp"
 #include "platform/app/Fonts.hpp"
 #include "platform/app/Handlers.hpp"
@@ -17,24 +18,13 @@
 #include "platform/app/Pictures.hpp"
 #include "platform/app/Timer.hpp"
 #include "platform/app/Windows.hpp"
-#include "platform/base/Wipe.hpp"
 #include "platform/sound/MediaPlayer.hpp"
 #include "platform/sound/SoundEffects.hpp"
 #include "platform/text/DateTime.hpp"
 #include <QCloseEvent>
 #include <QFileInfo>
 
-QString CurrentCustomer;
-QString CurrentPassword;
-std::string SessionKey;
-QString ProgramDir;
 TMainForm* MainForm = nullptr;
-
-void ClearSessionData() {
-    CurrentCustomer.clear();
-    platform::wipe(CurrentPassword);
-    platform::wipe(SessionKey);
-}
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent), ShowIntroFormTimer(new platform::Timer(500, true, this)),

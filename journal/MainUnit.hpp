@@ -2,21 +2,11 @@
 #include "platform/dialogs/FontDialog.hpp"
 #include "ui_MainUnit.h"
 #include <QMainWindow>
-#include <string>
 
 namespace platform {
 class MediaPlayer;
 class Timer;
 } // namespace platform
-
-// The session: all three empty while no session is open, all three set by a successful identification.
-extern QString CurrentCustomer;
-extern QString CurrentPassword;
-extern std::string SessionKey;
-// The program's folder, ending in "/"; set when the main window is created and each time it becomes active.
-extern QString ProgramDir;
-
-void ClearSessionData();
 
 class TMainForm : public QMainWindow, public Ui::TMainForm {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
 #include "journal/PageFile.hpp"
+#include "journal/Session.hpp"
 #include "platform/app/ModalService.hpp"
 #include "platform/app/WaitCursor.hpp"
 #include "platform/base/Error.hpp"

@@ -6,8 +6,6 @@
 #include "platform/app/Printer.hpp"
 #include "platform/app/Windows.hpp"
 #include "platform/text/DateTime.hpp"
-#include <QEvent>
-#include <QKeyEvent>
 
 TPrintingForm* PrintingForm = nullptr;
 
@@ -34,31 +32,20 @@ void printOnePage(const QStringList& lines) {
 
 } // namespace
 
-TPrintingForm::TPrintingForm(QWidget* parent) : QDialog(parent) {
+// No cancel button: Escape leaves the window open; only the close box closes it.
+TPrintingForm::TPrintingForm(QWidget* parent)
+    : platform::FormDialog(parent, {platform::CloseBox::Closes, platform::EscapeKey::PressesNothing}) {
     setupUi(this);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setFont(platform::makeFont(QStringLiteral("MS Sans Serif"), -11));
     RadioGroup1->setItems({QStringLiteral("at the top"), QStringLiteral("at the bottom")});
     RadioGroup1->setItemIndex(0);
     BitBtn1->setIcon(platform::pictureIcon(QStringLiteral("printer.svg")));
-    BitBtn1->setAutoDefault(false);
+    pressNothingOnEnter({BitBtn1});
+    onFormActivate([this] { FormActivate(); });
     platform::fixClientSize(this, QSize(339, 184));
     platform::bind(AddText, &QCheckBox::toggled, this, &TPrintingForm::AddTextClick);
     platform::bind(BitBtn1, &QPushButton::clicked, this, &TPrintingForm::BitBtn1Click);
-}
-
-void TPrintingForm::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && platform::isFormActivation(this))
-        platform::runHandler([this] { FormActivate(); });
-}
-
-void TPrintingForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void TPrintingForm::FormActivate() {

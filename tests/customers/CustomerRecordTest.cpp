@@ -47,19 +47,19 @@ protected:
 
     void createCustomer(const QString& id, const QString& password) {
         Registry registry;
-        ASSERT_FALSE(registry.KeyExists(CustomerKeyPath(id))) << id.toStdString();
-        ASSERT_TRUE(registry.OpenKey(CustomerKeyPath(id), true));
-        WriteCustomerPassword(registry, password);
+        ASSERT_FALSE(registry.KeyExists(CustomerRecord::keyPath(id))) << id.toStdString();
+        ASSERT_TRUE(registry.OpenKey(CustomerRecord::keyPath(id), true));
+        registry.WriteString(QStringLiteral("Pw"), platform::HashPassword(password));
     }
 
     TemporaryConfigHome home;
 };
 
 TEST_F(CustomerRecordTest, KeyPathIsTheWholeIdEnciphered) {
-    EXPECT_EQ(CustomersKeyPath(), Customers);
+    EXPECT_EQ(CustomerRecord::customersKeyPath(), Customers);
     for (const char* id : {"abc", "Jean-Luc Dupont 42", "!?#*+ é", "ab\\cd", "x\\y\\z", ""}) {
         const QString customerId = QString::fromUtf8(id);
-        const QString path = CustomerKeyPath(customerId);
+        const QString path = CustomerRecord::keyPath(customerId);
         ASSERT_TRUE(path.startsWith(Customers + u'\\')) << id;
         const QString name = path.mid(Customers.size() + 1);
         EXPECT_EQ(name.size(), customerId.size()) << id;
@@ -71,7 +71,7 @@ TEST_F(CustomerRecordTest, KeyPathIsTheWholeIdEnciphered) {
         }
     }
     // The phrase position runs on across a backslash; the levels are not enciphered one by one.
-    EXPECT_NE(CustomerKeyPath(QStringLiteral("ab\\cd")),
+    EXPECT_NE(CustomerRecord::keyPath(QStringLiteral("ab\\cd")),
               Customers + u'\\' + enciphered(QStringLiteral("ab")) + u'\\' + enciphered(QStringLiteral("cd")));
 }
 
@@ -81,8 +81,8 @@ TEST_F(CustomerRecordTest, NewCustomerIsFoundByAnotherRegistryAndOnlyItsPassword
     createCustomer(QStringLiteral("Alice"), password);
 
     EXPECT_TRUE(earlier.KeyExists(Customers));
-    EXPECT_TRUE(earlier.KeyExists(CustomerKeyPath(QStringLiteral("Alice"))));
-    ASSERT_TRUE(earlier.OpenKey(CustomerKeyPath(QStringLiteral("Alice")), false));
+    EXPECT_TRUE(earlier.KeyExists(CustomerRecord::keyPath(QStringLiteral("Alice"))));
+    ASSERT_TRUE(earlier.OpenKey(CustomerRecord::keyPath(QStringLiteral("Alice")), false));
     const QString stored = earlier.ReadString(QStringLiteral("Pw"));
     EXPECT_FALSE(stored.contains(password));
     EXPECT_FALSE(stored.contains(enciphered(password)));
@@ -106,29 +106,30 @@ TEST_F(CustomerRecordTest, NewCustomerIsFoundByAnotherRegistryAndOnlyItsPassword
         {QStringLiteral("Opal"), false},
         {QString(), false},
     };
+    CustomerRecord alice(QStringLiteral("Alice"));
     for (const Case& c : cases)
-        EXPECT_EQ(PasswordFits(earlier, c.typed), c.fits) << c.typed.toStdString();
+        EXPECT_EQ(alice.passwordFits(c.typed), c.fits) << c.typed.toStdString();
 
     createCustomer(QStringLiteral("Bert"), capital);
     Registry registry;
-    ASSERT_TRUE(registry.OpenKey(CustomerKeyPath(QStringLiteral("Bert")), false));
-    EXPECT_TRUE(PasswordFits(registry, capital));
-    EXPECT_FALSE(PasswordFits(registry, punctuation));
+    ASSERT_TRUE(registry.OpenKey(CustomerRecord::keyPath(QStringLiteral("Bert")), false));
+    CustomerRecord bert(QStringLiteral("Bert"));
+    EXPECT_TRUE(bert.passwordFits(capital));
+    EXPECT_FALSE(bert.passwordFits(punctuation));
 }
 
 TEST_F(CustomerRecordTest, RecordWithoutPasswordFitsNothing) {
     {
         Registry setup;
-        setup.OpenKey(CustomerKeyPath(QStringLiteral("Desktop only")), true);
+        setup.OpenKey(CustomerRecord::keyPath(QStringLiteral("Desktop only")), true);
         setup.WriteString(QStringLiteral("F"), QStringLiteral("Arial"));
-        setup.OpenKey(CustomerKeyPath(QStringLiteral("Empty password")), true);
+        setup.OpenKey(CustomerRecord::keyPath(QStringLiteral("Empty password")), true);
         setup.WriteString(QStringLiteral("Pw"), QString());
     }
     for (const char* id : {"Desktop only", "Empty password", "Nobody"}) {
-        Registry registry;
-        registry.OpenKey(CustomerKeyPath(QString::fromUtf8(id)), false);
+        CustomerRecord record(QString::fromUtf8(id));
         for (const char* typed : {"", "x", "Arial"})
-            EXPECT_FALSE(PasswordFits(registry, QString::fromUtf8(typed))) << id << " / " << typed;
+            EXPECT_FALSE(record.passwordFits(QString::fromUtf8(typed))) << id << " / " << typed;
     }
 }
 
@@ -136,43 +137,39 @@ TEST_F(CustomerRecordTest, StoreErrorsNameOnlyThePasswordValue) {
     const QString password = QStringLiteral("Hidden 123");
     {
         Registry setup;
-        setup.OpenKey(CustomerKeyPath(QStringLiteral("Integer")), true);
+        setup.OpenKey(CustomerRecord::keyPath(QStringLiteral("Integer")), true);
         setup.WriteInteger(QStringLiteral("Pw"), 7);
-        setup.OpenKey(CustomerKeyPath(QStringLiteral("Binary")), true);
+        setup.OpenKey(CustomerRecord::keyPath(QStringLiteral("Binary")), true);
         setup.WriteBinaryData(QStringLiteral("Pw"), password.toUtf8());
     }
     for (const char* id : {"Integer", "Binary"}) {
-        Registry registry;
-        ASSERT_TRUE(registry.OpenKey(CustomerKeyPath(QString::fromUtf8(id)), false));
-        EXPECT_EQ(errorOf([&] { PasswordFits(registry, password); }), QStringLiteral("Invalid data type for 'Pw'"))
-            << id;
+        ASSERT_TRUE(CustomerRecord::find(QString::fromUtf8(id)));
+        CustomerRecord record(QString::fromUtf8(id));
+        EXPECT_EQ(errorOf([&] { record.passwordFits(password); }), QStringLiteral("Invalid data type for 'Pw'")) << id;
     }
-    Registry registry;
-    registry.OpenKey(CustomerKeyPath(QStringLiteral("Nobody")), false);
-    EXPECT_EQ(errorOf([&] { WriteCustomerPassword(registry, password); }),
+    // A record that cannot be made: the key below "Nobody\" has no name.
+    EXPECT_EQ(errorOf([&] { CustomerRecord::create(QStringLiteral("Nobody\\"), password); }),
               QStringLiteral("Failed to set data for 'Pw'"));
 }
 
 TEST_F(CustomerRecordTest, CreationMakesAWholeRecordOnceAndNothingWhenItFails) {
-    const QString path = CustomerKeyPath(QStringLiteral("Alice"));
-    Registry registry;
-    ASSERT_EQ(CreateCustomerRecord(registry, path, QStringLiteral("first")), RecordCreation::Created);
-    EXPECT_TRUE(PasswordFits(registry, QStringLiteral("first")));
+    const QString alice = QStringLiteral("Alice");
+    ASSERT_EQ(CustomerRecord::create(alice, QStringLiteral("first")), RecordCreation::Created);
+    EXPECT_TRUE(CustomerRecord(alice).passwordFits(QStringLiteral("first")));
 
     // Made meanwhile by another running copy: this one writes nothing.
-    Registry later;
-    EXPECT_EQ(CreateCustomerRecord(later, path, QStringLiteral("second")), RecordCreation::AlreadyThere);
-    ASSERT_TRUE(later.OpenKey(path, false));
-    EXPECT_TRUE(PasswordFits(later, QStringLiteral("first")));
-    EXPECT_FALSE(PasswordFits(later, QStringLiteral("second")));
+    EXPECT_EQ(CustomerRecord::create(alice, QStringLiteral("second")), RecordCreation::AlreadyThere);
+    CustomerRecord later(alice);
+    EXPECT_TRUE(later.passwordFits(QStringLiteral("first")));
+    EXPECT_FALSE(later.passwordFits(QStringLiteral("second")));
 
     // A key that cannot be made leaves the store as it was.
-    const QString nowhere = Customers + QStringLiteral("\\Brand new\\");
-    EXPECT_EQ(errorOf([&] { CreateCustomerRecord(registry, nowhere, QStringLiteral("pw")); }),
+    Registry registry;
+    const QString nowhere = QStringLiteral("Brand new\\");
+    EXPECT_EQ(errorOf([&] { CustomerRecord::create(nowhere, QStringLiteral("pw")); }),
               QStringLiteral("Failed to set data for 'Pw'"));
-    EXPECT_FALSE(registry.KeyExists(Customers + QStringLiteral("\\Brand new")));
-    ASSERT_TRUE(registry.OpenKey(path, false));
-    EXPECT_TRUE(PasswordFits(registry, QStringLiteral("first")));
+    EXPECT_FALSE(registry.KeyExists(CustomerRecord::keyPath(QStringLiteral("Brand new"))));
+    EXPECT_TRUE(CustomerRecord(alice).passwordFits(QStringLiteral("first")));
 }
 
 TEST_F(CustomerRecordTest, IdsWithTheSameKeyNameReachOneRecord) {
@@ -196,12 +193,12 @@ TEST_F(CustomerRecordTest, IdsWithTheSameKeyNameReachOneRecord) {
     for (const Case& c : cases) {
         createCustomer(c.created, QStringLiteral("pw of ") + c.created);
         Registry registry;
-        EXPECT_EQ(registry.KeyExists(CustomerKeyPath(c.other)), c.same) << c.other.toStdString();
+        EXPECT_EQ(registry.KeyExists(CustomerRecord::keyPath(c.other)), c.same) << c.other.toStdString();
         if (c.same) {
-            ASSERT_TRUE(registry.OpenKey(CustomerKeyPath(c.other), false));
-            EXPECT_TRUE(PasswordFits(registry, QStringLiteral("pw of ") + c.created));
+            ASSERT_TRUE(registry.OpenKey(CustomerRecord::keyPath(c.other), false));
+            EXPECT_TRUE(CustomerRecord(c.other).passwordFits(QStringLiteral("pw of ") + c.created));
         }
-        ASSERT_TRUE(registry.DeleteKey(CustomerKeyPath(c.created)));
+        ASSERT_TRUE(registry.DeleteKey(CustomerRecord::keyPath(c.created)));
     }
 }
 
@@ -211,11 +208,11 @@ TEST_F(CustomerRecordTest, BackslashIdCreatesItsRecordBelowTheIntermediateKey) {
     ASSERT_TRUE(registry.OpenKey(Customers, false));
     EXPECT_EQ(registry.GetKeyNames(), QStringList{enciphered(QStringLiteral("abc"))});
     // The intermediate key is where customer "abc" would have its record.
-    ASSERT_TRUE(registry.OpenKey(CustomerKeyPath(QStringLiteral("abc")), false));
+    ASSERT_TRUE(registry.OpenKey(CustomerRecord::keyPath(QStringLiteral("abc")), false));
     EXPECT_TRUE(registry.GetValueNames().isEmpty());
     EXPECT_EQ(registry.GetKeyNames(), QStringList{enciphered(QStringLiteral("abc\\def")).mid(4)});
-    ASSERT_TRUE(registry.OpenKey(CustomerKeyPath(QStringLiteral("abc\\def")), false));
-    EXPECT_TRUE(PasswordFits(registry, QStringLiteral("pw")));
+    ASSERT_TRUE(registry.OpenKey(CustomerRecord::keyPath(QStringLiteral("abc\\def")), false));
+    EXPECT_TRUE(CustomerRecord(QStringLiteral("abc\\def")).passwordFits(QStringLiteral("pw")));
 }
 
 // Every key below the customers' key, by its path from there, with its value names.
@@ -283,17 +280,17 @@ TEST_F(CustomerRecordTest, DeletingARecordKeepsTheRecordsBelowIt) {
         {
             Registry setup;
             for (const auto& [id, holds] : c.customers) {
-                ASSERT_TRUE(setup.OpenKey(CustomerKeyPath(id), true));
+                ASSERT_TRUE(setup.OpenKey(CustomerRecord::keyPath(id), true));
                 if (holds == Holds::Password)
-                    WriteCustomerPassword(setup, QStringLiteral("pw of ") + id);
+                    setup.WriteString(QStringLiteral("Pw"), platform::HashPassword(QStringLiteral("pw of ") + id));
                 if (holds == Holds::Desktop) {
                     setup.WriteString(QStringLiteral("F"), QStringLiteral("Arial"));
                     setup.WriteInteger(QStringLiteral("Fs"), 10);
                 }
             }
         }
+        EXPECT_EQ(CustomerRecord(c.deleted).remove(), c.outcome) << c.name;
         Registry registry;
-        EXPECT_EQ(DeleteCustomerRecord(registry, CustomerKeyPath(c.deleted)), c.outcome) << c.name;
 
         QMap<QString, QString> expected;
         for (const auto& [id, values] : c.remaining)
@@ -303,8 +300,7 @@ TEST_F(CustomerRecordTest, DeletingARecordKeepsTheRecordsBelowIt) {
         EXPECT_EQ(keys, expected) << c.name;
         for (const auto& [id, values] : c.remaining) {
             if (values == QStringLiteral("Pw")) {
-                registry.OpenKey(CustomerKeyPath(id), false);
-                EXPECT_TRUE(PasswordFits(registry, QStringLiteral("pw of ") + id))
+                EXPECT_TRUE(CustomerRecord(id).passwordFits(QStringLiteral("pw of ") + id))
                     << c.name << ": " << id.toStdString();
             }
         }

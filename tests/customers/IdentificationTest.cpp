@@ -4,6 +4,7 @@
 #include "customers/KeyUnit.hpp"
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
+#include "journal/Session.hpp"
 #include "platform/app/Timer.hpp"
 #include "platform/store/Registry.hpp"
 #include "support/InterruptedProgram.hpp"
@@ -48,24 +49,21 @@ std::string keyOf(const QString& password, int magicNumber) {
 }
 
 void createCustomer(const QString& id, const QString& password) {
-    platform::Registry registry;
-    CreateCustomerRecord(registry, CustomerKeyPath(id), password);
+    CustomerRecord::create(id, password);
 }
 
 bool recordExists(const QString& id) {
-    return platform::Registry().KeyExists(CustomerKeyPath(id));
+    return platform::Registry().KeyExists(CustomerRecord::keyPath(id));
 }
 
 QString storedPw(const QString& id) {
     platform::Registry registry;
-    registry.OpenKey(CustomerKeyPath(id), false);
+    registry.OpenKey(CustomerRecord::keyPath(id), false);
     return registry.ReadString("Pw");
 }
 
 bool passwordFits(const QString& id, const QString& password) {
-    platform::Registry registry;
-    registry.OpenKey(CustomerKeyPath(id), false);
-    return PasswordFits(registry, password);
+    return CustomerRecord(id).passwordFits(password);
 }
 
 // Another running copy of the program that acts once, as this program begins its next write transaction:
@@ -220,7 +218,7 @@ TEST_F(IdentificationTest, BadInputShowsItsMessagesAndClosesWithNothingTouched) 
     };
     auto customerKeys = [] {
         platform::Registry registry;
-        registry.OpenKey(CustomersKeyPath(), false);
+        registry.OpenKey(CustomerRecord::customersKeyPath(), false);
         return registry.GetKeyNames();
     };
     const QStringList keysBefore = customerKeys();
@@ -331,7 +329,7 @@ TEST_F(IdentificationTest, CorrectedMagicNumberOpensTheSessionOfTheCustomerJustC
 TEST_F(IdentificationTest, RegistryErrorLeavesTheDialogOpenAndTheSessionAsItWas) {
     {
         platform::Registry registry;
-        registry.OpenKey(CustomerKeyPath("oddone"), true);
+        registry.OpenKey(CustomerRecord::keyPath("oddone"), true);
         registry.WriteInteger("Pw", 5);
     }
     const SessionView before = view();
@@ -418,7 +416,7 @@ TEST_F(IdentificationTest, IdsDifferingInCaseAtLettersOfTheKeyPhraseNameOneRecor
     EXPECT_EQ(main().windowTitle(), " Harbelind :    [ " + variant + " ]");
 
     platform::Registry registry;
-    registry.OpenKey(CustomersKeyPath(), false);
+    registry.OpenKey(CustomerRecord::customersKeyPath(), false);
     EXPECT_EQ(registry.GetKeyNames().size(), 1);
 }
 

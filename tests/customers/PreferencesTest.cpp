@@ -6,6 +6,7 @@
 #include "journal/FormatUnit.hpp"
 #include "journal/HarbelindProject.hpp"
 #include "journal/MainUnit.hpp"
+#include "journal/Session.hpp"
 #include "platform/app/Timer.hpp"
 #include "platform/store/Registry.hpp"
 #include "support/InterruptedProgram.hpp"
@@ -132,7 +133,7 @@ protected:
     static void writeRecord(const QString& id, const std::function<void(platform::Registry&)>& fill) {
         createCustomer(id, QStringLiteral("pw"));
         platform::Registry registry;
-        registry.OpenKey(CustomerKeyPath(id), false);
+        registry.OpenKey(CustomerRecord::keyPath(id), false);
         fill(registry);
     }
 
@@ -155,7 +156,7 @@ TEST_F(PreferencesTest, DesktopsComeBackPerCustomerAfterARestart) {
 
     {
         platform::Registry registry;
-        registry.OpenKey(CustomerKeyPath(QStringLiteral("Marguerite")), false);
+        registry.OpenKey(CustomerRecord::keyPath(QStringLiteral("Marguerite")), false);
         const int pixelsPerInch = main().MyText->logicalDpiY();
         EXPECT_EQ(registry.ReadString("F"), "Liberation Serif");
         EXPECT_EQ(registry.ReadInteger("Fs"), qRound(20 * 72.0 / pixelsPerInch));
@@ -195,7 +196,7 @@ TEST_F(PreferencesTest, SavingWritesAllValuesAgain) {
     main().Savethecurrentdesktop1->trigger();
 
     platform::Registry registry;
-    ASSERT_TRUE(registry.OpenKey(CustomerKeyPath(QStringLiteral("Marguerite")), false));
+    ASSERT_TRUE(registry.OpenKey(CustomerRecord::keyPath(QStringLiteral("Marguerite")), false));
     QStringList names = registry.GetValueNames();
     names.sort();
     QStringList expected = {"Pw", "F", "Fs", "Fco", "Fch", "Fhe", "It",    "Id",    "HP",   "P",
@@ -205,7 +206,7 @@ TEST_F(PreferencesTest, SavingWritesAllValuesAgain) {
     EXPECT_EQ(registry.ReadString("F"), "Liberation Mono");
     EXPECT_EQ(registry.ReadInteger("M"), 2);
     EXPECT_TRUE(registry.ReadBool("WStat"));
-    EXPECT_TRUE(PasswordFits(registry, QStringLiteral("m-pw")));
+    EXPECT_TRUE(CustomerRecord(QStringLiteral("Marguerite")).passwordFits(QStringLiteral("m-pw")));
     EXPECT_TRUE((*modal)->messages().isEmpty());
     expectNoErrors();
 }
@@ -214,10 +215,7 @@ TEST_F(PreferencesTest, SavingWritesAllValuesAgain) {
 // without a password, which would lock the ID out for good.
 TEST_F(PreferencesTest, SavingOntoARecordRemovedMeanwhileWritesNothingAndSaysSo) {
     identify(QStringLiteral("Marguerite"), QStringLiteral("m-pw"));
-    {
-        platform::Registry registry;
-        DeleteCustomerRecord(registry, CustomerKeyPath(QStringLiteral("Marguerite")));
-    }
+    CustomerRecord(QStringLiteral("Marguerite")).remove();
     Marguerites.apply();
     main().Savethecurrentdesktop1->trigger();
 
@@ -234,7 +232,7 @@ TEST_F(PreferencesTest, SavingOntoARecordRemovedMeanwhileWritesNothingAndSaysSo)
 // The values a desktop save keeps, as the record holds them.
 QStringList storedDesktop(const QString& id) {
     platform::Registry registry;
-    registry.OpenKey(CustomerKeyPath(id), false);
+    registry.OpenKey(CustomerRecord::keyPath(id), false);
     QStringList values;
     for (const char* name : {"F", "Fs", "Fco", "Fch", "Fhe", "It", "Id", "HP", "P", "SE", "J", "M", "A", "fd", "Sc",
                              "Store", "WStat", "Sound"}) {
@@ -316,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, PrivacyRestoreTest,
 TEST_F(PreferencesTest, WindowTextColourIsKeptAsTheSystemColour) {
     const auto storedColor = [] {
         platform::Registry registry;
-        registry.OpenKey(CustomerKeyPath(QStringLiteral("Marguerite")), false);
+        registry.OpenKey(CustomerRecord::keyPath(QStringLiteral("Marguerite")), false);
         return static_cast<unsigned>(registry.ReadInteger("Fco"));
     };
     identify(QStringLiteral("Marguerite"), QStringLiteral("m-pw"));

@@ -5,6 +5,7 @@
 #include "journal/FileSelectionUnit.hpp"
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
+#include "journal/Session.hpp"
 #include "platform/sound/MediaPlayer.hpp"
 #include "platform/store/Registry.hpp"
 #include <QApplication>
@@ -313,7 +314,7 @@ TEST_F(SessionEndTest, ConfirmationWindowNamesTheCustomerMasksThePasswordAndStar
 
 TEST_F(SessionEndTest, RightPasswordRemovesTheRecordAndTheKeysBelowButNeitherPagesNorOtherCustomers) {
     createCustomer(QStringLiteral("Bertrand"), QStringLiteral("other"));
-    platform::Registry().OpenKey(CustomerKeyPath(Customer) + QStringLiteral("\\Notes"), true);
+    platform::Registry().OpenKey(CustomerRecord::keyPath(Customer) + QStringLiteral("\\Notes"), true);
     const QString page = QDir(FormatForm->StoreDirectory->text()).filePath(QStringLiteral("14 12 2002.Mar"));
     {
         QFile file(page);
@@ -326,8 +327,8 @@ TEST_F(SessionEndTest, RightPasswordRemovesTheRecordAndTheKeysBelowButNeitherPag
 
     EXPECT_EQ((*modal)->messages(), QStringList{deletedMessage(Customer)});
     EXPECT_FALSE(recordExists(Customer));
-    EXPECT_FALSE(platform::Registry().KeyExists(CustomerKeyPath(Customer) + QStringLiteral("\\Notes")));
-    EXPECT_TRUE(platform::Registry().KeyExists(CustomersKeyPath()));
+    EXPECT_FALSE(platform::Registry().KeyExists(CustomerRecord::keyPath(Customer) + QStringLiteral("\\Notes")));
+    EXPECT_TRUE(platform::Registry().KeyExists(CustomerRecord::customersKeyPath()));
     EXPECT_TRUE(passwordFits(QStringLiteral("Bertrand"), QStringLiteral("other")));
     EXPECT_TRUE(QFile::exists(page));
     EXPECT_TRUE(form->Label1->text().isEmpty());
@@ -399,10 +400,8 @@ class DeletionRefusedTest : public SessionEndTest, public ::testing::WithParamIn
 
 TEST_P(DeletionRefusedTest, KeepsTheSessionAndTheRecord) {
     const RefusalCase& c = GetParam();
-    if (c.removeRecordFirst) {
-        platform::Registry registry;
-        DeleteCustomerRecord(registry, CustomerKeyPath(Customer));
-    }
+    if (c.removeRecordFirst)
+        CustomerRecord(Customer).remove();
     main().MyText->ReplaceText(QStringLiteral("still here"));
 
     deleteWithPassword(c.typed);
@@ -462,7 +461,7 @@ TEST_F(SessionEndTest, EmptiedPasswordEditKeepsNoUndoableCopy) {
 TEST_F(SessionEndTest, PasswordOfAnotherTypeEndsProceedWithTheWindowOpenAndItsTexts) {
     {
         platform::Registry registry;
-        registry.OpenKey(CustomerKeyPath(Customer), false);
+        registry.OpenKey(CustomerRecord::keyPath(Customer), false);
         registry.WriteInteger(QStringLiteral("Pw"), 7);
     }
     (*modal)->boxAnswers.push_back(platform::IDOK);

@@ -22,16 +22,13 @@ void SessionFixture::identify(const QString& customerId, const QString& password
 }
 
 void SessionFixture::createCustomer(const QString& customerId, const QString& password) {
-    platform::Registry registry;
-    CreateCustomerRecord(registry, CustomerKeyPath(customerId), password);
+    CustomerRecord::create(customerId, password);
 }
 
 bool SessionFixture::recordExists(const QString& customerId) {
-    return platform::Registry().KeyExists(CustomerKeyPath(customerId));
+    return platform::Registry().KeyExists(CustomerRecord::keyPath(customerId));
 }
 
 bool SessionFixture::passwordFits(const QString& customerId, const QString& password) {
-    platform::Registry registry;
-    registry.OpenKey(CustomerKeyPath(customerId), false);
-    return PasswordFits(registry, password);
+    return CustomerRecord(customerId).passwordFits(password);
 }

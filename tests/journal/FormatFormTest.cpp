@@ -2,6 +2,7 @@
 #include "TabOrder.hpp"
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
+#include "journal/Session.hpp"
 #include "platform/app/Timer.hpp"
 #include "platform/sound/MediaPlayer.hpp"
 #include "platform/text/DateTime.hpp"

@@ -1,6 +1,7 @@
 #include "ProgramFixture.hpp"
 #include "TabOrder.hpp"
 #include "journal/MainUnit.hpp"
+#include "journal/Session.hpp"
 #include "platform/app/Timer.hpp"
 #include "platform/text/DateTime.hpp"
 #include <QAction>

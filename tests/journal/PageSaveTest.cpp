@@ -1,5 +1,6 @@
 #include "journal/PageSave.hpp"
 #include "PageSession.hpp"
+#include "journal/Session.hpp"
 #include "platform/app/Handlers.hpp"
 #include "platform/sound/MediaPlayer.hpp"
 #include "platform/text/DateTime.hpp"

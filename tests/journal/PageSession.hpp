@@ -5,6 +5,7 @@
 #include "journal/FormatUnit.hpp"
 #include "journal/MainUnit.hpp"
 #include "journal/PageFile.hpp"
+#include "journal/Session.hpp"
 #include "platform/store/PasswordHash.hpp"
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,6 @@
 #include "PageSession.hpp"
 #include "journal/FileSelectionUnit.hpp"
+#include "journal/Session.hpp"
 #include "platform/sound/MediaPlayer.hpp"
 #include "platform/text/DateTime.hpp"
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "ProgramFixture.hpp"
 #include "journal/IntroUnit.hpp"
 #include "journal/MainUnit.hpp"
+#include "journal/Session.hpp"
 #include "platform/app/Application.hpp"
 #include "platform/app/Timer.hpp"
 #include "platform/text/DateTime.hpp"

@@ -22,6 +22,7 @@
 #include "journal/FormatUnit.hpp"
 #include "journal/HarbelindProject.hpp"
 #include "journal/MainUnit.hpp"
+#include "journal/Session.hpp"
 #include "platform/app/Application.hpp"
 #include "platform/app/Timer.hpp"
 #include "platform/store/PasswordHash.hpp"
