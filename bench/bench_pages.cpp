@@ -8,8 +8,8 @@
 #include "journal/HarbelindProject.hpp"
 #include "journal/MainUnit.hpp"
 #include "journal/PageFile.hpp"
+#include "journal/Session.hpp"
 #include "platform/store/PasswordHash.hpp"
-#include "platform/store/Registry.hpp"
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -41,9 +41,7 @@ struct Session {
         platform::setFastHashingForTests(true);
         modal = std::make_unique<ScopedScriptedModal>();
         program = std::make_unique<HarbelindProgram>();
-        platform::Registry registry;
-        registry.OpenKey(CustomerKeyPath(QStringLiteral("alice")), true);
-        WriteCustomerPassword(registry, Password);
+        CustomerRecord::create(QStringLiteral("alice"), Password);
         CurrentCustomer = QStringLiteral("alice");
         CurrentPassword = Password;
         SessionKey = cipher::MakeSessionKey(Password.toStdU32String(), MagicNumber);
