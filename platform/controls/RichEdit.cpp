@@ -259,10 +259,7 @@ QColor RichEdit::FontColor() const {
 }
 
 void RichEdit::setFontColor(const QColor& color) {
-    QPalette p = palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        p.setColor(group, QPalette::Text, color);
-    setPalette(p);
+    setRoleColor(QPalette::Text, color);
 }
 
 QColor RichEdit::Color() const {
@@ -270,9 +267,14 @@ QColor RichEdit::Color() const {
 }
 
 void RichEdit::setColor(const QColor& color) {
+    setRoleColor(QPalette::Base, color);
+}
+
+// The same colour whether the area is active, inactive or disabled.
+void RichEdit::setRoleColor(QPalette::ColorRole role, const QColor& color) {
     QPalette p = palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        p.setColor(group, QPalette::Base, color);
+        p.setColor(group, role, color);
     setPalette(p);
 }
 

@@ -73,6 +73,7 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    void setRoleColor(QPalette::ColorRole role, const QColor& color);
     QPlainTextDocumentLayout* plainLayout() const;
     void ensureLaidOut();
     bool lastLineIsEmpty() const;
